@@ -1,0 +1,4 @@
+#pragma once
+namespace kd {
+int RunApp(int argc, char** argv);
+}

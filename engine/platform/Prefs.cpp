@@ -1,0 +1,280 @@
+#include "engine/platform/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace kd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+
+// Errors that mean the file itself is bad (move it aside), as opposed to a folder, lock or disk fault
+// (leave the file alone and run from memory).
+bool IsFileFault(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB: case SQLITE_CORRUPT: case SQLITE_ERROR: case SQLITE_SCHEMA: case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Finalizes on scope exit.
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+int ToInt(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return INT_MAX;
+    if (f <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(f);  // truncates toward zero
+}
+
+}  // namespace
+
+Prefs::Prefs() = default;
+
+Prefs::~Prefs() {
+    Commit();
+    CloseDb();
+}
+
+void Prefs::Open(const std::string& dir) {
+    Commit();
+    CloseDb();
+    values_.clear();
+    changed_.clear();
+    cleared_ = dirty_ = false;
+    path_.clear();
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Log::Get().Warning("prefs: cannot create folder '" + dir + "' (" + ec.message() +
+                           "); settings will not be saved this session");
+        return;
+    }
+    path_ = (fs::path(dir) / "prefs.db").string();
+    std::string why;
+    OpenResult result = OpenFile(why);
+    if (result == OpenResult::Faulty && MoveAside(why)) result = OpenFile(why);
+    if (result != OpenResult::Ok) {
+        Log::Get().Warning("prefs: cannot use '" + path_ + "' (" + why + "); settings will not be saved this session");
+        CloseDb();
+        values_.clear();
+        path_.clear();
+    }
+}
+
+Prefs::OpenResult Prefs::OpenFile(std::string& why) {
+    auto fail = [&](int rc, const std::string& what) {
+        why = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return IsFileFault(rc) ? OpenResult::Faulty : OpenResult::Unusable;
+    };
+    values_.clear();
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        std::error_code ec;
+        return fs::exists(path_, ec) ? OpenResult::Faulty : OpenResult::Unusable;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return OpenResult::Unusable;
+    }
+    sqlite3_busy_timeout(db_, 500);
+    // SQLite deletes a -wal it cannot use when the connection closes; keep it so a faulty file moves
+    // aside whole. Switched back off once the file has checked out.
+    int persistWal = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+
+    {
+        Statement check;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "quick_check");
+        rc = sqlite3_step(check.s);
+        if (rc != SQLITE_ROW) return fail(rc, "quick_check");
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+        if (!text || std::string(text) != "ok") {
+            why = std::string("quick_check: ") + (text ? text : "no result");
+            return OpenResult::Faulty;
+        }
+    }
+    {
+        Statement wal;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &wal.s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(wal.s);
+        if (rc != SQLITE_ROW) return fail(rc, "journal_mode");
+        auto mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.s, 0));
+        if (!mode || std::string(mode) != "wal") {
+            why = std::string("cannot switch to WAL (journal mode is ") + (mode ? mode : "?") + ")";
+            return OpenResult::Unusable;
+        }
+    }
+    if (!Exec("PRAGMA synchronous=NORMAL")) return fail(sqlite3_errcode(db_), "synchronous");
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+              "ival INTEGER, fval REAL)"))
+        return fail(sqlite3_errcode(db_), "create table");
+
+    Statement select;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ival, fval FROM prefs", -1, &select.s, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "read table");
+    while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+        auto key = reinterpret_cast<const char*>(sqlite3_column_text(select.s, 0));
+        if (!key) continue;
+        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(select.s, 0)));
+        int kind = sqlite3_column_int(select.s, 1);
+        if (kind == kKindInt) {
+            values_[name] = static_cast<int>(sqlite3_column_int64(select.s, 2));
+        } else if (kind == kKindFloat) {
+            values_[name] = static_cast<float>(sqlite3_column_double(select.s, 3));
+        } else {
+            Log::Get().Once(LogLevel::Warning, "prefs-kind", "prefs: skipping key '" + name + "' of unknown kind " +
+                                                                 std::to_string(kind) + " in '" + path_ + "'");
+        }
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "read table");
+
+    // Preparing the upsert also checks that `key` is unique, which the table from a foreign file may not be.
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT INTO prefs(key, kind, ival, fval) VALUES(?1, ?2, ?3, ?4) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
+                            "fval = excluded.fval",
+                            -1, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare upsert");
+    persistWal = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    return OpenResult::Ok;
+}
+
+bool Prefs::MoveAside(const std::string& why) {
+    CloseDb();
+    std::string target = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n)  // a second fault within the same second
+        target = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
+                 std::to_string(n);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string from = path_ + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, target + suffix, ec);
+        if (ec) {
+            Log::Get().Warning("prefs: '" + path_ + "' is unusable (" + why + ") but cannot be moved to '" + target +
+                               suffix + "' (" + ec.message() + ")");
+            return false;
+        }
+    }
+    Log::Get().Warning("prefs: '" + path_ + "' is unusable (" + why + "); moved it to '" + target +
+                       "' and started a fresh store");
+    return true;
+}
+
+void Prefs::CloseDb() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool Prefs::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+int Prefs::GetInt(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    if (auto f = std::get_if<float>(&it->second)) return ToInt(*f);
+    return std::get<int>(it->second);
+}
+
+float Prefs::GetFloat(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    if (auto i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+    return std::get<float>(it->second);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == Value(value)) return;
+    it->second = value;
+    changed_.insert(key);
+    dirty_ = true;
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == Value(value)) return;
+    it->second = value;
+    changed_.insert(key);
+    dirty_ = true;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::DeleteAll() {
+    values_.clear();
+    changed_.clear();
+    cleared_ = true;
+    dirty_ = true;
+}
+
+void Prefs::Commit() {
+    if (!dirty_) return;
+    if (db_) {
+        bool ok = Exec("BEGIN IMMEDIATE");
+        if (ok && cleared_) ok = Exec("DELETE FROM prefs");
+        for (auto key = changed_.begin(); ok && key != changed_.end(); ++key) {
+            const Value& value = values_.at(*key);
+            sqlite3_bind_text(upsert_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+            if (auto i = std::get_if<int>(&value)) {
+                sqlite3_bind_int(upsert_, 2, kKindInt);
+                sqlite3_bind_int(upsert_, 3, *i);
+                sqlite3_bind_null(upsert_, 4);
+            } else {
+                sqlite3_bind_int(upsert_, 2, kKindFloat);
+                sqlite3_bind_null(upsert_, 3);
+                sqlite3_bind_double(upsert_, 4, std::get<float>(value));
+            }
+            ok = sqlite3_step(upsert_) == SQLITE_DONE;
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+        }
+        if (ok) ok = Exec("COMMIT");
+        if (!ok) {
+            // Keep the changes pending so the next commit retries them; say so once, not every frame.
+            Log::Get().Once(LogLevel::Error, "prefs-commit",
+                            "prefs: cannot save to '" + path_ + "': " + sqlite3_errmsg(db_) + " (will retry)");
+            Exec("ROLLBACK");
+            return;
+        }
+    }
+    changed_.clear();
+    cleared_ = false;
+    dirty_ = false;
+}
+
+std::string Prefs::DefaultDataDir() {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    if (std::string dir = env("KINDAY_DATA_DIR"); !dir.empty()) return dir;
+    if (std::string dir = env("XDG_DATA_HOME"); !dir.empty()) return dir + "/kinday";
+    if (std::string dir = env("HOME"); !dir.empty()) return dir + "/.local/share/kinday";
+    return "kinday-data";  // no home at all: a folder beside the working directory
+}
+
+}  // namespace kd

@@ -1,0 +1,99 @@
+// Scene loading by name: immediate (the scene is replaced at the end of the current frame) and in
+// the background (parsed and built on a worker thread, with progress and a done flag, and switched in
+// on the game thread).
+//
+// Names come from content/scenes/index.json ({"scenes": {"MainMenu": "MainMenu.json", ...}}); every
+// file content/scenes/NAME.json is also known as NAME. One file may carry several names.
+//
+// A background load reports progress 0 to 0.9 while it builds; in the first frame after the build is
+// finished it reports done (progress 1), so the loading scene's own routine sees the done flag in that
+// frame, and the switch happens at the end of the same frame. Loading never touches the time scale.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/scene/SceneFile.h"
+
+namespace kd {
+
+class Engine;
+
+class SceneLoad {
+public:
+    float progress() const { return done_ ? 1.0f : 0.9f * buildProgress_.load(); }
+    bool isDone() const { return done_; }
+    bool failed() const { return failed_; }
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::string file_;
+    std::atomic<float> buildProgress_{0};
+    std::atomic<bool> built_{false};
+    bool done_ = false;
+    bool failed_ = false;
+    BuiltScene result_;
+    std::thread worker_;
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    void SetContentRoot(std::string root);  // re-reads the scene index
+    const std::string& ContentRoot() const { return contentRoot_; }
+    void Register(const std::string& name, const std::string& file);
+    bool Has(std::string_view name) const;
+    std::string FileOf(std::string_view name) const;  // absolute; empty when unknown
+    std::vector<std::string> Names() const;
+    const std::string& CurrentName() const { return current_; }
+
+    // Replaces the scene at the end of the frame. An unknown name is logged as an authoring fault and
+    // nothing happens; returns whether the load was accepted.
+    bool RequestLoad(std::string_view name);
+    // The same for a scene file given by path (tests, the automation driver's loadfile).
+    bool RequestLoadFile(const std::string& file, const std::string& name);
+    // Starts a background load. An unknown name gives a load that has failed and never completes.
+    std::shared_ptr<SceneLoad> RequestLoadAsync(std::string_view name);
+    // Builds and switches at once, between frames (start-up, tests). Returns false when the file is
+    // missing or not JSON; other faults are logged and the scene runs what it can.
+    bool LoadNow(std::string_view name);
+    bool LoadFileNow(const std::string& file, const std::string& name);
+    bool LoadTextNow(const std::string& json, const std::string& name);
+
+    // Gameplay shorthands through the current engine.
+    static bool Load(std::string_view name);
+    static std::shared_ptr<SceneLoad> LoadAsync(std::string_view name);
+
+    // Faults of the last scene built.
+    const std::vector<SceneFault>& LastFaults() const { return lastFaults_; }
+
+    // Frame loop hooks (the engine calls these).
+    void Poll();          // finished background builds report done
+    void ApplyPending();  // end of frame: switch to a requested scene
+    void CancelAll();     // waits for workers; drops their results
+
+private:
+    void Switch(BuiltScene scene, const std::string& name);
+    void ReadIndex();
+
+    Engine& engine_;
+    std::string contentRoot_;
+    std::map<std::string, std::string, std::less<>> files_;  // name -> absolute path
+    std::string current_;
+    std::string pendingFile_, pendingName_;
+    bool pending_ = false;
+    std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::shared_ptr<SceneLoad> switchTo_;
+    std::vector<SceneFault> lastFaults_;
+};
+
+}  // namespace kd

@@ -1,0 +1,268 @@
+#include "engine/platform/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A unique folder under the system temp dir, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        static int counter = 0;
+        path = fs::temp_directory_path() /
+               ("kinday-prefs-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
+                std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string str() const { return path.string(); }
+    std::string db() const { return (path / "prefs.db").string(); }
+};
+
+// Database files moved aside (their -wal / -shm companions not counted).
+int CountCorrupt(const fs::path& dir) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        n += name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm");
+    }
+    return n;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(PrefsTest, FreshStoreReadsZero) {
+    kd::Prefs prefs;
+    for (const char* key : {"A", "Volume", "", "Car10"}) {
+        EXPECT_EQ(prefs.GetInt(key), 0);
+        EXPECT_EQ(prefs.GetFloat(key), 0.0f);
+        EXPECT_FALSE(prefs.HasKey(key));
+    }
+    EXPECT_TRUE(prefs.All().empty());
+    EXPECT_FALSE(prefs.Dirty());
+}
+
+TEST(PrefsTest, WritesAreVisibleAndConvert) {
+    kd::Prefs prefs;
+    prefs.SetInt("Zero", 0);
+    prefs.SetFloat("ZeroF", 0.0f);
+    EXPECT_TRUE(prefs.HasKey("Zero"));
+    EXPECT_TRUE(prefs.HasKey("ZeroF"));
+    EXPECT_TRUE(prefs.Dirty());
+
+    prefs.SetInt("Money", 7);
+    prefs.SetFloat("Volume", -2.75f);
+    EXPECT_EQ(prefs.GetInt("Money"), 7);
+    EXPECT_EQ(prefs.GetFloat("Money"), 7.0f);
+    EXPECT_EQ(prefs.GetFloat("Volume"), -2.75f);
+    EXPECT_EQ(prefs.GetInt("Volume"), -2);  // toward zero
+    prefs.SetFloat("Huge", 1e20f);
+    EXPECT_EQ(prefs.GetInt("Huge"), INT_MAX);
+    prefs.SetInt("Volume", 3);  // a key can change kind
+    EXPECT_EQ(prefs.GetFloat("Volume"), 3.0f);
+}
+
+TEST(PrefsTest, KeysAreJustStrings) {
+    kd::Prefs prefs;
+    prefs.SetInt("Car1", 1);
+    prefs.SetInt("Car10", 10);
+    EXPECT_EQ(prefs.GetInt("Car1"), 1);
+    EXPECT_EQ(prefs.GetInt("Car10"), 10);
+    EXPECT_FALSE(prefs.HasKey("Car"));
+    EXPECT_FALSE(prefs.HasKey("Car100"));
+    EXPECT_FALSE(prefs.HasKey("car1"));
+}
+
+TEST(PrefsTest, DeleteAllReadsFresh) {
+    kd::Prefs prefs;
+    prefs.SetInt("A", 5);
+    prefs.SetFloat("F", 1.5f);
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("A"));
+    EXPECT_FALSE(prefs.HasKey("F"));
+    EXPECT_EQ(prefs.GetInt("A"), 0);
+    EXPECT_EQ(prefs.GetFloat("F"), 0.0f);
+    EXPECT_TRUE(prefs.All().empty());
+}
+
+TEST(PrefsTest, RoundTripAcrossOpen) {
+    TempDir dir;
+    const std::string odd = "x'); DROP TABLE prefs; --";  // bound, never spliced into SQL
+    {
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        EXPECT_EQ(prefs.Path(), dir.db());
+        prefs.SetInt("Zero", 0);
+        prefs.SetInt("Max", INT_MAX);
+        prefs.SetInt("Min", INT_MIN);
+        prefs.SetFloat("Volume", 0.1f);
+        prefs.SetFloat("Neg", -1e-30f);
+        prefs.SetInt(odd, 42);
+        prefs.Commit();
+        EXPECT_FALSE(prefs.Dirty());
+        prefs.SetInt("Late", 9);  // the destructor commits this
+    }
+    kd::Prefs prefs;
+    prefs.Open(dir.str());
+    EXPECT_EQ(prefs.All().size(), 7u);
+    EXPECT_TRUE(prefs.HasKey("Zero"));
+    EXPECT_EQ(prefs.GetInt("Max"), INT_MAX);
+    EXPECT_EQ(prefs.GetInt("Min"), INT_MIN);
+    EXPECT_EQ(prefs.GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(prefs.GetFloat("Neg"), -1e-30f);
+    EXPECT_TRUE(std::holds_alternative<float>(prefs.All().at("Volume")));
+    EXPECT_TRUE(std::holds_alternative<int>(prefs.All().at("Max")));
+    EXPECT_EQ(prefs.GetInt(odd), 42);
+    EXPECT_EQ(prefs.GetInt("Late"), 9);
+    EXPECT_FALSE(prefs.Dirty());
+}
+
+TEST(PrefsTest, DeleteAllPersists) {
+    TempDir dir;
+    {
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        prefs.SetInt("A", 1);
+        prefs.SetFloat("B", 2.0f);
+        prefs.Commit();
+        prefs.DeleteAll();
+        prefs.Commit();
+    }
+    {
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        EXPECT_TRUE(prefs.All().empty());
+        prefs.SetInt("A", 1);
+        prefs.SetInt("B", 2);
+        prefs.Commit();
+        prefs.DeleteAll();
+        prefs.SetInt("C", 3);  // same frame as the DeleteAll
+        prefs.Commit();
+    }
+    kd::Prefs prefs;
+    prefs.Open(dir.str());
+    ASSERT_EQ(prefs.All().size(), 1u);
+    EXPECT_EQ(prefs.GetInt("C"), 3);
+}
+
+namespace {
+
+// Opens a store over a faulty prefs.db and checks it was moved aside, logged, and replaced by a fresh store.
+void ExpectMovedAsideAndFresh(const TempDir& dir) {
+    kd::Log::Get().Clear();
+    {
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        EXPECT_EQ(prefs.Path(), dir.db());
+        EXPECT_TRUE(prefs.All().empty());
+        EXPECT_EQ(CountCorrupt(dir.path), 1) << "the old file should have been moved aside";
+        EXPECT_TRUE(kd::Log::Get().Contains("moved it to '" + dir.db() + ".corrupt-"));
+        prefs.SetInt("A", 11);
+        prefs.Commit();
+    }
+    kd::Prefs prefs;
+    prefs.Open(dir.str());
+    EXPECT_EQ(prefs.GetInt("A"), 11);
+    EXPECT_EQ(CountCorrupt(dir.path), 1) << "the new store must reopen without being moved aside";
+}
+
+}  // namespace
+
+TEST(PrefsTest, GarbageFileIsMovedAside) {
+    TempDir dir;
+    std::string garbage;
+    for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
+    WriteFile(dir.db(), garbage);
+    WriteFile(dir.db() + "-wal", garbage);
+    ExpectMovedAsideAndFresh(dir);
+    EXPECT_TRUE(std::any_of(fs::directory_iterator(dir.path), fs::directory_iterator(), [](const auto& e) {
+        std::string name = e.path().filename().string();
+        return name.find(".corrupt-") != std::string::npos && name.ends_with("-wal");
+    })) << "the -wal file should move with the database";
+}
+
+TEST(PrefsTest, WrongTableShapeIsMovedAside) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.db().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(a TEXT, b TEXT); INSERT INTO prefs VALUES('x', 'y');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ExpectMovedAsideAndFresh(dir);
+}
+
+TEST(PrefsTest, UnwritableFolderKeepsMemoryStore) {
+    TempDir dir;
+    WriteFile((dir.path / "file").string(), "x");
+    kd::Log::Get().Clear();
+    kd::Prefs prefs;
+    prefs.Open((dir.path / "file" / "sub").string());  // a folder cannot be made inside a file
+    EXPECT_TRUE(prefs.Path().empty());
+    EXPECT_TRUE(kd::Log::Get().Contains("prefs: cannot create folder"));
+    prefs.SetInt("A", 3);
+    prefs.Commit();
+    EXPECT_EQ(prefs.GetInt("A"), 3);
+}
+
+TEST(PrefsTest, SurvivesSigkillAtAnyMoment) {
+    TempDir dir;
+    std::mt19937 rng(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(1, 30);
+    int last = 0;
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            alarm(10);  // never outlive a parent that failed before killing us
+            kd::Prefs prefs;
+            prefs.Open(dir.str());
+            for (int n = prefs.GetInt("A") + 1;; ++n) {
+                prefs.SetInt("A", n);
+                prefs.SetInt("B", n);
+                prefs.SetFloat("F", static_cast<float>(n));
+                prefs.Commit();
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
+
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        ASSERT_EQ(prefs.Path(), dir.db());
+        ASSERT_EQ(CountCorrupt(dir.path), 0) << "round " << round;
+        int a = prefs.GetInt("A");
+        ASSERT_EQ(prefs.GetInt("B"), a) << "round " << round;
+        ASSERT_EQ(prefs.GetFloat("F"), static_cast<float>(a)) << "round " << round;
+        ASSERT_GE(a, last) << "committed value went backwards in round " << round;
+        last = a;
+    }
+    EXPECT_GT(last, 0) << "the child never committed";
+}
