@@ -179,13 +179,21 @@ struct SceneBuilder::Impl {
         }
     }
 
-    // Pass one: objects and components. Returns the new object (detached, owned by the caller).
-    std::unique_ptr<GameObject> BuildObject(const Json& node, Context* ctx, int depth) {
+    // Pass one: objects and components. The new object goes under `parent` (or among the roots)
+    // before its components and children are made, so faults name its whole path.
+    GameObject* Place(std::unique_ptr<GameObject> object, GameObject* parent) {
+        GameObject* raw = object.get();
+        if (parent) parent->AdoptChildDetached(std::move(object));
+        else out->roots.push_back(std::move(object));
+        return raw;
+    }
+
+    GameObject* BuildObject(const Json& node, Context* ctx, int depth, GameObject* parent) {
         if (!node.is_object()) {
             Fault(ctx->file, nullptr, "", "", "an object entry must be a JSON object");
             return nullptr;
         }
-        std::unique_ptr<GameObject> object;
+        GameObject* object = nullptr;
         if (auto it = node.find("prefab"); it != node.end()) {
             if (!it->is_string()) {
                 Fault(ctx->file, nullptr, "", "prefab", "expected a path");
@@ -202,25 +210,22 @@ struct SceneBuilder::Impl {
             Context* inner = contexts.back().get();
             inner->file = path;
             total += CountObjects(*prefab);
-            object = BuildObject(*prefab, inner, depth + 1);
+            object = BuildObject(*prefab, inner, depth + 1, parent);
             if (!object) return nullptr;
-            inner->root = object.get();
+            inner->root = object;
             // The instance's own settings go on top of the prefab's.
-            ReadObjectProps(node, object.get(), ctx);
-            if (auto ov = node.find("overrides"); ov != node.end()) overrides.push_back({&*ov, object.get(), ctx, inner});
+            ReadObjectProps(node, object, ctx);
+            if (auto ov = node.find("overrides"); ov != node.end()) overrides.push_back({&*ov, object, ctx, inner});
         } else {
-            object = std::make_unique<GameObject>();
-            if (!node.contains("name")) Fault(ctx->file, nullptr, "", "name", "an object needs a name");
-            ReadObjectProps(node, object.get(), ctx);
+            if (!node.contains("name")) Fault(ctx->file, parent, "", "name", "an object needs a name");
+            object = Place(std::make_unique<GameObject>(), parent);
+            ReadObjectProps(node, object, ctx);
         }
-        AddComponents(node, object.get(), ctx);
+        AddComponents(node, object, ctx);
         if (auto it = node.find("children"); it != node.end()) {
-            if (!it->is_array()) {
-                Fault(ctx->file, object.get(), "", "children", "expected an array of objects");
-            } else {
-                for (const Json& child : *it)
-                    if (auto built = BuildObject(child, ctx, depth)) object->AdoptChildDetached(std::move(built));
-            }
+            if (!it->is_array()) Fault(ctx->file, object, "", "children", "expected an array of objects");
+            else
+                for (const Json& child : *it) BuildObject(child, ctx, depth, object);
         }
         ++built;
         if (progress) progress->store(std::min(1.0f, static_cast<float>(built) / static_cast<float>(total)));
@@ -364,8 +369,7 @@ struct SceneBuilder::Impl {
         }
         total = 0;
         for (const Json& node : *objects) total += CountObjects(node);
-        for (const Json& node : *objects)
-            if (auto built = BuildObject(node, scene, 0)) out->roots.push_back(std::move(built));
+        for (const Json& node : *objects) BuildObject(node, scene, 0, nullptr);
         for (const Pending& p : pending) ApplyFields(*p.node, p.component, p.object, p.context);
         for (const Override& ov : overrides) ApplyOverrides(ov);
     }

@@ -103,6 +103,7 @@ std::shared_ptr<SceneLoad> SceneManager::RequestLoadAsync(std::string_view name)
         load->failed_ = true;
         return load;
     }
+    load->requestFrame_ = engine_.clock().frameCount;
     SceneLoad* raw = load.get();
     const std::string root = contentRoot_;
     // Parsing and building touch only the new, detached objects: safe off the game thread.
@@ -153,7 +154,9 @@ std::shared_ptr<SceneLoad> SceneManager::LoadAsync(std::string_view name) {
 
 void SceneManager::Poll() {
     for (auto& load : loads_) {
-        if (load->done_ || !load->built_.load(std::memory_order_acquire)) continue;
+        if (load->done_) continue;
+        const bool wait = deterministic_ && engine_.clock().frameCount > load->requestFrame_;
+        if (!wait && !load->built_.load(std::memory_order_acquire)) continue;
         load->worker_.join();
         if (!load->result_.parsed) {
             LogFaults(load->result_.faults);

@@ -37,6 +37,7 @@ private:
     std::string file_;
     std::atomic<float> buildProgress_{0};
     std::atomic<bool> built_{false};
+    uint64_t requestFrame_ = 0;
     bool done_ = false;
     bool failed_ = false;
     BuiltScene result_;
@@ -73,6 +74,10 @@ public:
     static bool Load(std::string_view name);
     static std::shared_ptr<SceneLoad> LoadAsync(std::string_view name);
 
+    // Headless runs and tests set this so runs are reproducible: a background load is then done in
+    // the frame after it was requested, however long the worker takes (the frame waits for it).
+    void SetDeterministic(bool on) { deterministic_ = on; }
+
     // Faults of the last scene built.
     const std::vector<SceneFault>& LastFaults() const { return lastFaults_; }
 
@@ -94,6 +99,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::shared_ptr<SceneLoad> switchTo_;
     std::vector<SceneFault> lastFaults_;
+    bool deterministic_ = false;
 };
 
 }  // namespace kd

@@ -23,6 +23,7 @@ public:
         Log::Get().SetEchoLevel(LogLevel::Off);
         Random::InitState(1);
         engine.scenes().SetContentRoot(std::move(contentRoot));
+        engine.scenes().SetDeterministic(true);
     }
 
     void Step(int frames = 1, float dt = kFrame) {
