@@ -1,13 +1,185 @@
+// The kinday executable: the game in a window, or the same main loop headless (tests, the automation
+// driver, the autoplay bot). `kinday --help` lists the flags.
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneManager.h"
 
 namespace kd {
-int RunApp(int, char**) {
-    Engine engine;
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
-    std::puts("ok");
-    return 0;
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: kinday [flags]
+  (no flags)            the game in a window
+  --headless            the same main loop at a fixed 1/60 s frame, no window, no audio device
+  --scene NAME          start in scene NAME (default "SplashScreen")
+  --frames N            stop after N frames        --seconds S   stop after S seconds of frames
+  --data-dir DIR        keep the preference store in DIR (also $KINDAY_DATA_DIR)
+  --content DIR         read scenes and assets from DIR (also $KINDAY_CONTENT_DIR)
+  --seed N              seed the random numbers (reproducible runs)
+  --dev                 enable the development keyboard shortcuts (off for players)
+  --log-level LEVEL     debug, info, warning, error or off (default info)
+  --list-components     print every registered component and record type as JSON and exit
+  --automation          answer JSON-line requests on stdin/stdout (headless)
+  --automation-port P   serve the same protocol on 127.0.0.1:P while the game runs
+  --fullscreen, --size WxH   window options
+)";
+
+struct Options {
+    bool headless = false, dev = false, listComponents = false, automation = false, fullscreen = false;
+    std::string scene = "SplashScreen", dataDir, content;
+    long frames = -1;
+    double seconds = -1;
+    uint32_t seed = Random::kDefaultSeed;
+    int port = 0, width = 1280, height = 720;
+    LogLevel logLevel = LogLevel::Info;
+};
+
+bool ParseNumber(const char* text, long& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end;
 }
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--dev") o.dev = true;
+        else if (a == "--list-components") o.listComponents = true;
+        else if (a == "--automation") o.automation = o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
+        else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }
+        else if (a == "--content") { if (auto v = value("--content")) o.content = v; else return false; }
+        else if (a == "--frames" || a == "--seed" || a == "--automation-port") {
+            const char* v = value(a.c_str());
+            if (!v) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = a + " needs a whole number, not \"" + v + "\"";
+                return false;
+            }
+            if (a == "--frames") o.frames = n;
+            else if (a == "--seed") o.seed = static_cast<uint32_t>(n);
+            else o.port = static_cast<int>(n);
+        } else if (a == "--seconds") {
+            const char* v = value("--seconds");
+            if (!v) return false;
+            char* end = nullptr;
+            o.seconds = std::strtod(v, &end);
+            if (*end || o.seconds < 0) {
+                error = "--seconds needs a number, not \"" + std::string(v) + "\"";
+                return false;
+            }
+        } else if (a == "--log-level") {
+            const char* v = value("--log-level");
+            if (!v || !Log::ParseLevel(v, o.logLevel)) {
+                error = "--log-level takes debug, info, warning, error or off";
+                return false;
+            }
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                error = "--size takes WIDTHxHEIGHT, e.g. 1280x720";
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            error = "unknown flag \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ListComponents() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const TypeInfo* info : Reflect::All()) {
+        if (info->isComponent && !info->create) continue;  // abstract bases
+        nlohmann::ordered_json fields = nlohmann::ordered_json::array();
+        for (const FieldInfo* f : info->AllFields()) fields.push_back({{"name", f->name}, {"type", DescribeType(f->type)}});
+        nlohmann::ordered_json ops = nlohmann::ordered_json::array();
+        for (const OpInfo* op : info->AllOps()) {
+            nlohmann::ordered_json entry = {{"name", op->name}};
+            if (op->arg != ArgKind::None) entry["arg"] = Reflect::ArgKindName(op->arg);
+            ops.push_back(entry);
+        }
+        out[info->name] = {{"fields", fields}, {"operations", ops}};
+    }
+    std::cout << out.dump(2) << "\n";
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!Parse(argc, argv, o, error)) {
+        std::fprintf(stderr, "kinday: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (o.listComponents) {
+        ListComponents();
+        return 0;
+    }
+    Log::Get().SetEchoLevel(o.logLevel);
+    Random::InitState(o.seed);
+
+    Engine engine;
+    engine.devShortcuts = o.dev;
+    if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
+    engine.prefs().Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
+
+    const bool windowed = !o.headless;
+    if (windowed) {
+        Log::Get().Info("this build has no window yet; running headless");
+    }
+    engine.scenes().SetDeterministic(true);
+    if (!engine.scenes().LoadNow(o.scene)) {
+        std::fprintf(stderr, "kinday: cannot start scene \"%s\"\n", o.scene.c_str());
+        if (!o.automation) return 1;
+    }
+
+    int rc = 0;
+    if (o.automation) {
+        Automation automation(engine);
+        automation.ServeStdio();
+    } else {
+        Automation automation(engine);
+        if (o.port > 0 && !automation.Listen(o.port)) {
+            std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
+            return 1;
+        }
+        long frames = o.frames;
+        if (o.seconds >= 0) frames = static_cast<long>(o.seconds * 60.0 + 0.5);
+        for (long i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
+            automation.PollSocket();
+            engine.Frame(1.0f / 60.0f);
+        }
+    }
+    engine.Suspend();
+    return rc;
+}
+
 }  // namespace kd

@@ -66,6 +66,17 @@ std::string Reflect::ArgKindName(ArgKind kind) {
     return "";
 }
 
+std::string DescribeType(const TypeDesc* type) {
+    if (type->kind == Kind::Record) return type->info ? type->info->name : "record";
+    if (type->kind == Kind::Array) return "array<" + DescribeType(type->element) + ">";
+    if (type->kind == Kind::Enum && type->enumValues) {
+        std::string names;
+        for (const EnumValue& e : *type->enumValues) names += (names.empty() ? "" : "|") + e.name;
+        return "enum(" + names + ")";
+    }
+    return type->name;
+}
+
 void VisitRefs(const TypeDesc* type, void* value, const std::function<void(RefBase&)>& fn) {
     switch (type->kind) {
         case Kind::ObjectRef:

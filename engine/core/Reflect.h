@@ -206,6 +206,10 @@ const TypeDesc* TypeOf() {
     return desc;
 }
 
+// The type's name as tools show it: "int", "Vec3", "GameObject", "Text", "sprite",
+// "KitchenTask.AIWalk", "array<KitchenTask.AIWalk>".
+std::string DescribeType(const TypeDesc* type);
+
 // Calls `fn` for every reference (object or component) inside a value of type `type` at `value`,
 // through arrays and records.
 void VisitRefs(const TypeDesc* type, void* value, const std::function<void(RefBase&)>& fn);
