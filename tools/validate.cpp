@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -60,6 +61,15 @@ int main(int argc, char** argv) {
 
     kd::SceneBuilder builder(content);
     size_t faults = 0;
+    // Every name the scene index gives must lead to a file.
+    kd::Engine engine;
+    engine.scenes().SetContentRoot(content);
+    for (const std::string& name : engine.scenes().Names()) {
+        if (!fs::is_regular_file(engine.scenes().FileOf(name))) {
+            std::printf("scenes/index.json: (file): scene \"%s\" names a file that does not exist\n", name.c_str());
+            ++faults;
+        }
+    }
     for (const std::string& file : files) {
         const fs::path path = fs::absolute(file);
         kd::BuiltScene built;
