@@ -30,16 +30,6 @@ using Json = nlohmann::json;
 Json Fail(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
 Json Ok() { return Json{{"ok", true}}; }
 
-const char* LevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "off";
-    }
-}
-
 bool ToArg(const Json& j, ArgKind kind, Engine& engine, OpArg& out, std::string& error) {
     switch (kind) {
         case ArgKind::None: out = std::monostate{}; return true;
@@ -293,7 +283,7 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
     if (cmd == "log") {
         Json lines = Json::array();
         for (const LogLine& line : Log::Get().Since(r.value("since", 0)))
-            lines.push_back({{"index", line.index}, {"level", LevelName(line.level)}, {"text", line.text}});
+            lines.push_back({{"index", line.index}, {"level", Log::LevelName(line.level)}, {"text", line.text}});
         return Json{{"ok", true}, {"lines", lines}, {"next", Log::Get().NextIndex()}};
     }
     if (cmd == "timescale") {

@@ -8,7 +8,9 @@ namespace {
 // Bounded so a fault logged every frame for hours cannot eat the memory; old lines go first.
 constexpr size_t kMaxKeptLines = 20000;
 
-const char* LevelName(LogLevel level) {
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
@@ -18,7 +20,6 @@ const char* LevelName(LogLevel level) {
     }
     return "?";
 }
-}  // namespace
 
 Log& Log::Get() {
     static Log log;

@@ -43,6 +43,7 @@ public:
     void SetEchoLevel(LogLevel level);
     LogLevel EchoLevel() const;
     static bool ParseLevel(std::string_view name, LogLevel& out);
+    static const char* LevelName(LogLevel level);  // "debug", "info", "warning", "error", "off"
 
     // Forgets kept lines and once-keys; indices keep counting. Tests call this between cases.
     void Clear();

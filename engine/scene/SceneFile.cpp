@@ -377,7 +377,7 @@ struct SceneBuilder::Impl {
 
 SceneBuilder::SceneBuilder(std::string contentRoot) : contentRoot_(std::move(contentRoot)) {}
 
-BuiltScene SceneBuilder::BuildText(const std::string& text, const std::string& file) {
+BuiltScene SceneBuilder::BuildText(const std::string& text, const std::string& file, std::atomic<float>* progress) {
     BuiltScene out;
     Json doc;
     std::string error;
@@ -389,33 +389,24 @@ BuiltScene SceneBuilder::BuildText(const std::string& text, const std::string& f
     Impl impl;
     impl.contentRoot = contentRoot_;
     impl.out = &out;
+    impl.progress = progress;
     impl.Build(doc, file);
+    if (progress) progress->store(1.0f);
     return out;
 }
 
 BuiltScene SceneBuilder::BuildFile(const std::string& file, std::atomic<float>* progress) {
-    fs::path path = fs::path(file).is_absolute() ? fs::path(file) : fs::path(contentRoot_) / file;
-    Impl impl;
-    impl.contentRoot = contentRoot_;
-    const std::string display = impl.Display(path);
-    BuiltScene out;
+    const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : fs::path(contentRoot_) / file;
+    Impl names;
+    names.contentRoot = contentRoot_;
+    const std::string display = names.Display(path);
     std::string text;
     if (!ReadFile(path, text)) {
+        BuiltScene out;
         out.faults.push_back({display, "", "", "", "cannot be read"});
         return out;
     }
-    Json doc;
-    std::string error;
-    if (!ParseJson(text, doc, error)) {
-        out.faults.push_back({display, "", "", "", error});
-        return out;
-    }
-    out.parsed = true;
-    impl.out = &out;
-    impl.progress = progress;
-    impl.Build(doc, display);
-    if (progress) progress->store(1.0f);
-    return out;
+    return BuildText(text, display, progress);
 }
 
 BuiltScene SceneBuilder::BuildPrefab(const std::string& file) {

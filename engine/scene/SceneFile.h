@@ -56,8 +56,8 @@ public:
     // Builds a scene file (absolute, or relative to the content root). `progress`, when given, goes
     // from 0 to 1 as objects are built. Safe to run off the game thread.
     BuiltScene BuildFile(const std::string& file, std::atomic<float>* progress = nullptr);
-    // Builds from JSON text (tests); `file` names it in faults.
-    BuiltScene BuildText(const std::string& text, const std::string& file);
+    // Builds from JSON text; `file` names it in faults.
+    BuiltScene BuildText(const std::string& text, const std::string& file, std::atomic<float>* progress = nullptr);
     // Builds a prefab file's object tree (validator).
     BuiltScene BuildPrefab(const std::string& file);
 

@@ -125,18 +125,14 @@ bool SceneManager::LoadNow(std::string_view name) {
 }
 
 bool SceneManager::LoadFileNow(const std::string& file, const std::string& name) {
-    BuiltScene scene = SceneBuilder(contentRoot_).BuildFile(file);
-    if (!scene.parsed) {
-        LogFaults(scene.faults);
-        lastFaults_ = scene.faults;
-        return false;
-    }
-    Switch(std::move(scene), name);
-    return true;
+    return SwitchIfParsed(SceneBuilder(contentRoot_).BuildFile(file), name);
 }
 
 bool SceneManager::LoadTextNow(const std::string& json, const std::string& name) {
-    BuiltScene scene = SceneBuilder(contentRoot_).BuildText(json, name);
+    return SwitchIfParsed(SceneBuilder(contentRoot_).BuildText(json, name), name);
+}
+
+bool SceneManager::SwitchIfParsed(BuiltScene scene, const std::string& name) {
     if (!scene.parsed) {
         LogFaults(scene.faults);
         lastFaults_ = scene.faults;

@@ -88,6 +88,7 @@ public:
 
 private:
     void Switch(BuiltScene scene, const std::string& name);
+    bool SwitchIfParsed(BuiltScene scene, const std::string& name);
     void ReadIndex();
 
     Engine& engine_;
