@@ -94,6 +94,7 @@ TEST_F(SceneTest, FieldsBindByNameWithForwardAndIdReferences) {
     EXPECT_EQ(probe->rows[0].who.Get(), world.Find("Targets/First"));
     EXPECT_EQ(probe->rows[0].lines, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(world.Find("Targets/Second")->activeSelf());
+    EXPECT_EQ(probe->peer.Get(), world.Find("FrontDoor")->GetComponent<SceneProbe>().Get()) << "a component reference";
     EXPECT_EQ(world.engine.scenes().CurrentName(), "Alpha");
 }
 
@@ -117,6 +118,7 @@ TEST_F(SceneTest, EveryFaultIsReportedWithFileObjectComponentAndField) {
         "scenes/faulty.json: Panel/Button: NoSuchComponent: unknown component type",
         "scenes/faulty.json: Panel/Button: SceneProbe.cuont: unknown field",
         "scenes/faulty.json: Panel/Button: SceneProbe.icon: asset path \"../secret.png\" leaves the content folder",
+        "scenes/faulty.json: Panel/Button: SceneProbe.peer: object \"Panel\" has no SceneProbe",
         "scenes/faulty.json: Panel/Button: SceneProbe.speed: expected float, got a string",
         "scenes/faulty.json: Panel/Button: SceneProbe.target: reference \"Panel/Nowhere\" resolves to nothing (not found)",
     };
