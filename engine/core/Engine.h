@@ -178,6 +178,9 @@ struct Time {
     static uint64_t frameCount() { return Engine::Current().clock().frameCount; }
 };
 
+// The current engine's preference store, for gameplay code.
+inline Prefs& Stored() { return Engine::Current().prefs(); }
+
 // First active component of type T in the scene, or null.
 template <class T>
 Ptr<T> FindObjectOfType(bool includeInactive = false) {

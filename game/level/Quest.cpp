@@ -1,0 +1,7 @@
+#include "game/level/Quest.h"
+
+namespace kinday {
+
+KD_REGISTER(Quest) { t.Field("LevelStatements", &Quest::LevelStatements); }
+
+}  // namespace kinday
