@@ -56,6 +56,8 @@ TEST(KindayFlags, ListComponentsPrintsJsonOfFieldsAndOperations) {
     ASSERT_EQ(r.status, 0);
     nlohmann::json types = nlohmann::json::parse(r.out);
     ASSERT_TRUE(types.is_object());
+    ASSERT_TRUE(types.contains("Quest"));
+    EXPECT_EQ(types["Quest"]["fields"], nlohmann::json::parse(R"([{"name": "LevelStatements", "type": "array<string>"}])"));
     for (auto it = types.begin(); it != types.end(); ++it) {
         EXPECT_TRUE(it->contains("fields")) << it.key();
         EXPECT_TRUE(it->contains("operations")) << it.key();
