@@ -2,7 +2,7 @@
 // instead of the Google Benchmark suite. A mode registers itself from its own .cpp:
 //
 //     static int RunCrowd(int argc, char** argv) { ... return 0; }
-//     KD_BENCH_MODE(crowd, "many walking agents in one room", RunCrowd);
+//     KD_BENCH_MODE("crowd", "many walking agents in one room", RunCrowd);
 //
 // argv[0] is the mode's name, the rest are its flags.
 #pragma once
@@ -21,4 +21,7 @@ struct BenchModeRegistrar {
     explicit BenchModeRegistrar(BenchMode mode) { BenchModes().push_back(mode); }
 };
 
-#define KD_BENCH_MODE(name, summary, fn) static BenchModeRegistrar kdBenchMode_##name({#name, summary, fn})
+#define KD_BENCH_CAT2(a, b) a##b
+#define KD_BENCH_CAT(a, b) KD_BENCH_CAT2(a, b)
+#define KD_BENCH_MODE(name, summary, fn) \
+    static BenchModeRegistrar KD_BENCH_CAT(kdBenchMode_, __LINE__)(BenchMode{name, summary, fn})

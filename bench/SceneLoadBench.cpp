@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Modes.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -199,5 +200,12 @@ void BM_SceneLoadNow(benchmark::State& state) {
     state.counters["clear_ms"] = clearSeconds * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SceneLoadNow)->Unit(benchmark::kMillisecond);
+
+// `kinday-bench scene-json > bench.json`: the generated scene, to read it or profile a load of it alone.
+int WriteSceneJson(int, char**) {
+    std::fwrite(Scene().text.data(), 1, Scene().text.size(), stdout);
+    return 0;
+}
+KD_BENCH_MODE("scene-json", "writes the generated benchmark scene to stdout", WriteSceneJson);
 
 }  // namespace
