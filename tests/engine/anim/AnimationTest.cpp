@@ -276,6 +276,23 @@ TEST_F(AnimatorTest, BrokenControllersAndClipsAreReported) {
     EXPECT_EQ(figure->Find("Body")->LocalScale(), (Vec3{2, 2, 2}));
 }
 
+TEST_F(AnimatorTest, SceneDataBindsTheAnimator) {
+    ASSERT_TRUE(engine.scenes().LoadTextNow(R"({"objects": [
+        {"name": "Father", "components": [
+            {"type": "Animator", "controller": "anim/figure.controller.json", "speed": 2, "applyRootMotion": true}],
+         "children": [{"name": "Body"}]}]})", "Home"));
+    EXPECT_TRUE(engine.scenes().LastFaults().empty());
+    kd::GameObject* father = engine.FindPath("Father");
+    ASSERT_NE(father, nullptr);
+    auto animator = father->GetComponent<kd::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_FLOAT_EQ(animator->speed, 2);
+    EXPECT_TRUE(animator->applyRootMotion);
+    animator->Play("kick");
+    Run(0.25f);
+    EXPECT_NEAR(BodyX(father), 5.0f, 0.05f);
+}
+
 struct AnimationTest : AnimFixture {
     kd::GameObject* panel = nullptr;
     kd::FadeGroup* group = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/minimap/MinimapController.h"
 #include "engine/minimap/MinimapMarker.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -80,6 +81,24 @@ TEST_F(MinimapTest, RepointingTheTargetRecentresTheMap) {
     kd::Destroy(father);
     engine.Frame(kDt);
     EXPECT_EQ(map->Center(), (Vec3{100, 0, 100}));
+}
+
+TEST(MinimapSceneTest, SceneDataPointsTheMapAtItsTarget) {
+    kd::Engine engine;
+    ASSERT_TRUE(engine.scenes().LoadTextNow(R"({"objects": [
+        {"name": "GameManager", "components": [{"type": "MinimapController", "target": "Player", "headingUp": true, "radius": 25}]},
+        {"name": "Player", "position": [4, 0, 4]},
+        {"name": "Home", "position": [4, 0, 14], "components": [{"type": "MinimapMarker", "color": "#ff0000"}]}]})",
+                                            "Town"));
+    EXPECT_TRUE(engine.scenes().LastFaults().empty());
+    engine.Frame(kDt);
+    auto map = engine.FindPath("GameManager")->GetComponent<kd::MinimapController>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->Tracked(), engine.FindPath("Player"));
+    const auto blips = map->Markers();
+    ASSERT_EQ(blips.size(), 1u);
+    ExpectNear(blips[0].position, {0, 0.4f});
+    EXPECT_EQ(blips[0].color, (kd::Color{1, 0, 0, 1}));
 }
 
 TEST_F(MinimapTest, HeadingUpTurnsTheMapWithTheTarget) {
