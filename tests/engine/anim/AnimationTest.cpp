@@ -337,6 +337,25 @@ TEST_F(AnimationTest, CrossFadeBlendsBetweenClips) {
     EXPECT_TRUE(player->IsPlaying("left"));
 }
 
+TEST_F(AnimationTest, RotationsInterpolateAsEulerAndBlendAlongTheShortestArc) {
+    Write("anim/spin.clip.json", R"({"curves": [{"path": "Body", "property": "rotation",
+        "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 1, "v": [0, 270, 0]}]}]})");
+    Write("anim/west.clip.json", R"({"curves": [{"path": "Body", "property": "rotation", "keys": [{"t": 0, "v": [0, 350, 0]}]}]})");
+    Write("anim/east.clip.json", R"({"curves": [{"path": "Body", "property": "rotation", "keys": [{"t": 0, "v": [0, 10, 0]}]}]})");
+    player->clips = {{"anim/spin.clip.json"}, {"anim/west.clip.json"}, {"anim/east.clip.json"}};
+    kd::GameObject* body = panel->Find("Body");
+    player->Play("spin");
+    Run(0.5f);  // keys are Euler degrees: halfway is 135, the long way round from 0 to 270
+    EXPECT_NEAR(body->LocalEulerAngles().y, 135.0f, 0.5f);
+
+    player->Play("west");
+    engine.Frame(kDt);
+    player->CrossFade("east", 0.5f);
+    Run(0.25f);
+    const float yaw = kd::Mathf::DeltaAngle(0, body->LocalEulerAngles().y);
+    EXPECT_NEAR(yaw, 0.0f, 1.0f);  // through north, never through south
+}
+
 TEST_F(AnimationTest, UiClipFadesAPanelField) {
     player->Play("CloseDialogue");
     Run(0.25f);
