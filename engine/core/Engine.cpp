@@ -352,16 +352,25 @@ void Engine::ProcessDestroyQueue() {
         for (auto it = keep; it != destroyQueue_.end(); ++it) due.push_back(it->first);
         destroyQueue_.erase(keep, destroyQueue_.end());
         if (due.empty()) return;
+        std::vector<GameObject*> retired;
         for (Handle h : due) {
             Object* o = Object::Resolve(h);
-            if (auto* go = dynamic_cast<GameObject*>(o)) DeleteObject(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DeleteComponent(c);
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                if (RetireObject(go)) retired.push_back(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                DeleteComponent(c);
+            }
         }
+        ReleaseRetired(retired);
     }
 }
 
 void Engine::DeleteObject(GameObject* object) {
-    if (object->destroying_ || object->isHiddenRoot_) return;
+    if (RetireObject(object)) ReleaseRetired({object});
+}
+
+bool Engine::RetireObject(GameObject* object) {
+    if (object->destroying_ || object->isHiddenRoot_) return false;
     std::vector<GameObject*> subtree;
     CollectPostOrder(object, subtree);
     for (GameObject* o : subtree) o->destroying_ = true;
@@ -376,10 +385,21 @@ void Engine::DeleteObject(GameObject* object) {
             if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
-    GameObject* parent = object->parent_;
-    auto& siblings = parent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });
-    if (it != siblings.end()) siblings.erase(it);  // deletes the subtree
+    return true;
+}
+
+void Engine::ReleaseRetired(const std::vector<GameObject*>& retired) {
+    // Each parent's child list is compacted once, however many of its children go: erasing them one
+    // by one would shift the list for every deletion. A retired object under a retired parent goes
+    // with its parent.
+    std::vector<GameObject*> parents;
+    for (GameObject* o : retired) {
+        GameObject* parent = o->parent_;
+        if (parent->destroying_) continue;
+        if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+    }
+    for (GameObject* parent : parents)
+        std::erase_if(parent->children_, [](const auto& child) { return child->destroying_; });
 }
 
 void Engine::DeleteComponent(Component* c) {
@@ -396,7 +416,10 @@ void Engine::ClearScene() {
     for (auto& s : services_) s->SceneUnloading();
     std::vector<GameObject*> roots;
     for (const auto& r : sceneRoot_->children_) roots.push_back(r.get());
-    for (GameObject* r : roots) DeleteObject(r);
+    std::vector<GameObject*> retired;
+    for (GameObject* r : roots)
+        if (RetireObject(r)) retired.push_back(r);
+    ReleaseRetired(retired);
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
                                         [](Handle h) { return Object::Resolve(h) == nullptr; }),
                          pendingStarts_.end());

@@ -143,6 +143,8 @@ private:
     void RunDelayedCalls();
     void ProcessDestroyQueue();
     void DeleteObject(GameObject* object);
+    bool RetireObject(GameObject* object);  // hooks run, marked for release; false if already going
+    void ReleaseRetired(const std::vector<GameObject*>& retired);
     void DeleteComponent(Component* component);
     void CompactLists();
 
