@@ -29,7 +29,7 @@ class Image : public Graphic {
     KD_COMPONENT(Image)
 public:
     Asset<Sprite> sprite;                     // PNG under content/; empty: a plain colour rectangle
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;      // scene field "imageType" ("type" names the component)
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;                       // edge (or, radial, the direction) the fill starts from
     bool fillClockwise = true;                // radial only, as seen on screen
