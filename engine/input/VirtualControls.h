@@ -42,6 +42,7 @@ private:
     std::map<std::string, std::map<uint64_t, float>, std::less<>> axes_;
     std::map<std::string, float, std::less<>> deltas_;
     std::map<std::string, std::set<uint64_t>, std::less<>> holds_;
+    std::set<std::string, std::less<>> tapped_;  // pressed since the last Apply, maybe let go again
     // What Apply wrote last, per name.
     std::map<std::string, float, std::less<>> writtenAxes_;
     std::map<std::string, float, std::less<>> writtenDeltas_;
