@@ -5,11 +5,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/TouchButton.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace kd {
 
@@ -207,17 +212,22 @@ void UiSystem::Move(int64_t id, Vec2 position) {
     p.position = position;
     GameObject* drag = p.drag.Get();
     if (!drag) return;
+    // A handler may load a scene, which forgets every pointer: look the pointer up again after each.
     if (!p.dragging) {
         if (Vec2::Distance(position, p.pressPosition) < dragThreshold) return;
         p.dragging = true;
-        Send(drag, kHookBeginDrag, &Component::OnBeginDrag, "OnBeginDrag", EventFor(id, p, delta, nullptr));
-        if (GameObject* press = p.press.Get(); press && press != drag) {
-            Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", EventFor(id, p, delta, nullptr));
-            p.press = nullptr;
-            p.eligibleForClick = false;
-        }
+        GameObject* press = p.press.Get();
+        if (press == drag) press = nullptr;
+        else p.press = nullptr;  // the drag takes the pointer over: no click at the release
+        if (press) p.eligibleForClick = false;
+        const PointerEvent e = EventFor(id, p, delta, nullptr);
+        Send(drag, kHookBeginDrag, &Component::OnBeginDrag, "OnBeginDrag", e);
+        if (press) Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", e);
+        it = pointers_.find(id);
+        if (it == pointers_.end()) return;
     }
-    if (GameObject* still = p.drag.Get()) Send(still, kHookDrag, &Component::OnDrag, "OnDrag", EventFor(id, p, delta, nullptr));
+    if (GameObject* still = it->second.drag.Get())
+        Send(still, kHookDrag, &Component::OnDrag, "OnDrag", EventFor(id, it->second, delta, nullptr));
 }
 
 void UiSystem::Up(int64_t id, Vec2 position) {
@@ -261,6 +271,34 @@ void UiSystem::BeginFrame() {
 void UiSystem::LateUpdate(float) {
     drawList_.Clear();
     for (const Element& e : Collect()) Guarded(e.graphic, "Draw", [&] { e.graphic->Draw(drawList_, e.placement, e.group.alpha); });
+}
+
+void UiSystem::ReleaseAllPointers() {
+    for (const auto& [id, p] : pointers_)
+        if (p.down) PointerUp(id, p.position);
+}
+
+std::vector<std::string> UiSystem::TouchSizeFaults() const {
+    std::vector<std::string> faults;
+    auto small = [](Vec2 size) { return size.x < Selectable::kMinTouchSize - 0.5f || size.y < Selectable::kMinTouchSize - 0.5f; };
+    std::vector<const GameObject*> seen;
+    for (const Element& e : Collect()) {
+        if (std::find(seen.begin(), seen.end(), e.object) != seen.end()) continue;
+        seen.push_back(e.object);
+        const Vec2 size{e.placement.rect.Size().x / e.placement.unit.x, e.placement.rect.Size().y / e.placement.unit.y};
+        char dims[64];
+        std::snprintf(dims, sizeof dims, "%.0f x %.0f", size.x, size.y);
+        for (const auto& c : e.object->Components()) {
+            const bool control = dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Toggle*>(c.get()) ||
+                                 dynamic_cast<const InputField*>(c.get()) || dynamic_cast<const TouchButton*>(c.get()) ||
+                                 dynamic_cast<const Joystick*>(c.get());
+            if (control && c->IsActiveAndEnabled() && small(size))
+                faults.push_back(c->Describe() + " is " + dims + " canvas units; a touch control needs at least 88 on each side");
+            if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->Enabled() && !t->text.empty() && t->fontSize < Text::kBodySize)
+                faults.push_back(c->Describe() + " has font size " + std::to_string(t->fontSize) + "; body text needs at least 24");
+        }
+    }
+    return faults;
 }
 
 void UiSystem::SceneUnloading() {

@@ -84,6 +84,21 @@ TEST(InputTouchTest, StickAndLookZoneWorkTogetherWithTwoFingers) {
     EXPECT_NEAR(c.Axis("Mouse X"), -1.0f, 1e-4);
 }
 
+TEST(InputTouchTest, LosingFocusLetsGoOfEveryFinger) {
+    Controls c;
+    c.ui->PointerDown(1, {250, 520});
+    c.ui->PointerDown(2, {1160, 600});
+    c.Step();
+    ASSERT_GT(c.Axis("Horizontal"), 0.0f);
+    ASSERT_TRUE(c.engine.input().GetButton("Jump"));
+    c.ui->ReleaseAllPointers();
+    c.Step();
+    EXPECT_EQ(c.Axis("Horizontal"), 0.0f);
+    EXPECT_FALSE(c.engine.input().GetButton("Jump"));
+    EXPECT_TRUE(c.engine.input().GetButtonUp("Jump"));
+    EXPECT_TRUE(c.ui->PointersDown().empty());
+}
+
 TEST(InputTouchTest, StickHasADeadZoneAndRescalesBeyondIt) {
     struct Case {
         Vec2 at;
