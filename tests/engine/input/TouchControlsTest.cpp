@@ -4,6 +4,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchPad.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/engine/ui/UiHarness.h"
 
 namespace kd::test {
@@ -151,6 +152,35 @@ TEST(InputTouchTest, TouchButtonStaysHeldWhileAnyFingerIsOnIt) {
     c.jump->SetActive(false);
     c.Step();
     EXPECT_FALSE(c.engine.input().GetButton("Jump"));
+}
+
+TEST(InputTouchTest, ControlsBuiltFromSceneData) {
+    UiHarness h;
+    ASSERT_TRUE(h.engine.scenes().LoadTextNow(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Stick", "components": [
+           {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [40, 40], "sizeDelta": [200, 200]},
+           {"type": "Image", "color": [1, 1, 1, 0.3]},
+           {"type": "Joystick", "handle": "Canvas/Stick/Knob", "deadZone": 0.2}],
+         "children": [{"name": "Knob", "components": [{"type": "RectLayout", "sizeDelta": [88, 88]}, {"type": "Image"}]}]},
+        {"name": "Fire", "components": [
+           {"type": "RectLayout", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+            "anchoredPosition": [-40, 40], "sizeDelta": [120, 120]},
+           {"type": "Image"},
+           {"type": "TouchButton", "name": "Fire1"}]}
+      ]}]})", "Test"));
+    ASSERT_TRUE(h.engine.scenes().LastFaults().empty()) << h.engine.scenes().LastFaults()[0].Format();
+    h.Step();
+    // The stick's centre is (140, 580) on screen; the fire button covers 1120..1240 x 560..680.
+    h.ui->PointerDown(1, {140, 580});
+    h.ui->PointerMove(1, {140, 680});
+    h.ui->PointerDown(2, {1180, 620});
+    h.Step();
+    EXPECT_NEAR(h.engine.input().GetAxis("Vertical"), -1.0f, 1e-5);
+    EXPECT_TRUE(h.engine.input().GetButtonDown("Fire1"));
+    EXPECT_EQ(h.engine.FindPath("Canvas/Stick/Knob")->GetComponent<RectLayout>()->anchoredPosition, (Vec2{0, -100}));
+    EXPECT_TRUE(h.ui->TouchSizeFaults().empty());
 }
 
 TEST(InputKeyboardTest, KeysDriveTheSameAxesAndButtons) {

@@ -256,6 +256,10 @@ TEST(UiDrawTest, TextWrapsAndAligns) {
         return tops.size();
     };
     EXPECT_GE(rows(), 2u);
+    const Vec2 wrapped = text->Measure(200, 24), oneLine = text->Measure(0, 24);
+    EXPECT_LE(wrapped.x, 200);
+    EXPECT_GT(oneLine.x, 200);
+    EXPECT_GT(wrapped.y, oneLine.y * 1.5f);
     text->wrapping = false;
     h.Step();
     EXPECT_EQ(h.ui->DrawList().cmds.size(), 22u);
