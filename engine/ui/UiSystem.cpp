@@ -200,8 +200,10 @@ void UiSystem::Down(int64_t id, Vec2 position) {
     p.press = downTarget ? downTarget : HandlerFor(over, kHookPointerClick);
     p.drag = HandlerFor(over, kHookBeginDrag | kHookDrag);
     p.eligibleForClick = true;
+    // Taken before selecting: an input field's end-of-edit handler runs there and may change anything.
+    const PointerEvent e = EventFor(id, p, {0, 0}, over);
     if (Selectable* s = NearestInChain<Selectable>(over); s && s->IsInteractable()) SetSelected(s->gameObject());
-    if (downTarget) Send(downTarget, kHookPointerDown, &Component::OnPointerDown, "OnPointerDown", EventFor(id, p, {0, 0}, over));
+    if (downTarget) Send(downTarget, kHookPointerDown, &Component::OnPointerDown, "OnPointerDown", e);
 }
 
 void UiSystem::Move(int64_t id, Vec2 position) {
@@ -245,7 +247,7 @@ void UiSystem::Up(int64_t id, Vec2 position) {
     const PointerEvent e = EventFor(id, p, delta, hovered);
     if (GameObject* press = p.press.Get()) {
         Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", e);
-        if (p.eligibleForClick && over && HandlerFor(over, kHookPointerClick) == press && p.press.Get())
+        if (p.eligibleForClick && over && HandlerFor(over, kHookPointerClick) == press)
             Send(press, kHookPointerClick, &Component::OnPointerClick, "OnPointerClick", e);
     }
     if (p.dragging) {
