@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -103,13 +104,13 @@ std::vector<UiSystem::Element> UiSystem::Collect() const {
         screen.rect = {{0, 0}, screen_};
         const float s = c->ScaleFactor(screen_);
         screen.unit = {s, s};
-        Visit(c->gameObject(), screen, GroupState{}, true, out);
+        Visit(c->gameObject(), screen, GroupState{}, Clip{}, true, out);
     }
     return out;
 }
 
-void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState& group, bool isRoot,
-                     std::vector<Element>& out) const {
+void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState& group, const Clip& parentClip,
+                     bool isRoot, std::vector<Element>& out) const {
     if (!o->activeInHierarchy()) return;
     if (!isRoot)
         if (Canvas* nested = o->GetComponent<Canvas>(); nested && !nested->Enabled()) return;
@@ -128,9 +129,19 @@ void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState&
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
         if (g->Enabled() && g->ignoreParentGroups) state = GroupState{};
     ApplyGroups(o, state);
+    Clip clip = parentClip;
+    if (RectMask* mask = o->GetComponent<RectMask>(); mask && mask->Enabled()) {
+        const UiRect& r = placed.rect;
+        clip.rect = clip.on ? UiRect{{std::max(r.min.x, clip.rect.min.x), std::max(r.min.y, clip.rect.min.y)},
+                                     {std::min(r.max.x, clip.rect.max.x), std::min(r.max.y, clip.rect.max.y)}}
+                            : r;
+        clip.rect.max = {std::max(clip.rect.max.x, clip.rect.min.x), std::max(clip.rect.max.y, clip.rect.min.y)};
+        clip.on = true;
+    }
+    // The mask's own graphics are clipped by the masks above only.
     for (Graphic* g : o->GetComponents<Graphic>())
-        if (g->Enabled()) out.push_back({o, g, placed, state});
-    for (const auto& child : o->Children()) Visit(child.get(), placed, state, false, out);
+        if (g->Enabled()) out.push_back({o, g, placed, state, parentClip.on, parentClip.rect});
+    for (const auto& child : o->Children()) Visit(child.get(), placed, state, clip, false, out);
 }
 
 bool UiSystem::Placement(const GameObject* object, UiPlacement& out) const {
@@ -161,7 +172,9 @@ bool UiSystem::Placement(const GameObject* object, UiPlacement& out) const {
 
 const UiSystem::Element* UiSystem::Hit(const std::vector<Element>& elements, Vec2 position) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (it->graphic->raycastTarget && it->group.blocksRaycasts && it->placement.rect.Contains(position)) return &*it;
+        if (it->graphic->raycastTarget && it->group.blocksRaycasts && it->placement.rect.Contains(position) &&
+            (!it->clipped || it->clip.Contains(position)))
+            return &*it;
     return nullptr;
 }
 
@@ -272,7 +285,17 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::LateUpdate(float) {
     drawList_.Clear();
-    for (const Element& e : Collect()) Guarded(e.graphic, "Draw", [&] { e.graphic->Draw(drawList_, e.placement, e.group.alpha); });
+    for (const Element& e : Collect()) {
+        const size_t first = drawList_.cmds.size();
+        Guarded(e.graphic, "Draw", [&] { e.graphic->Draw(drawList_, e.placement, e.group.alpha); });
+        if (!e.clipped) continue;
+        for (size_t i = first; i < drawList_.cmds.size(); ++i) {
+            UiDrawCmd& cmd = drawList_.cmds[i];
+            cmd.clip = true;
+            cmd.clipMin = e.clip.min;
+            cmd.clipMax = e.clip.max;
+        }
+    }
 }
 
 void UiSystem::ReleaseAllPointers() {

@@ -98,6 +98,12 @@ private:
         Graphic* graphic;
         UiPlacement placement;
         GroupState group;
+        bool clipped;  // inside a mask: only `clip` shows and takes presses
+        UiRect clip;
+    };
+    struct Clip {
+        bool on = false;
+        UiRect rect;
     };
     struct Pointer {
         Vec2 position, pressPosition;
@@ -114,7 +120,7 @@ private:
     };
 
     std::vector<Element> Collect() const;
-    void Visit(GameObject* object, const UiPlacement& parent, const GroupState& group, bool isRoot,
+    void Visit(GameObject* object, const UiPlacement& parent, const GroupState& group, const Clip& clip, bool isRoot,
                std::vector<Element>& out) const;
     static const Element* Hit(const std::vector<Element>& elements, Vec2 position);
     void Down(int64_t id, Vec2 position);

@@ -7,7 +7,9 @@
 
 #include "engine/platform/Images.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiHarness.h"
@@ -202,6 +204,36 @@ TEST(UiDrawTest, NestedGroupAlphasMultiply) {
     outer->GetComponent<CanvasGroup>()->alpha = 0;  // fully transparent: nothing sent to the renderer
     h.Step();
     EXPECT_TRUE(h.ui->DrawList().cmds.empty());
+}
+
+TEST(UiDrawTest, MasksClipDrawingAndPresses) {
+    UiHarness h;
+    GameObject* canvas = h.MakeCanvas();
+    GameObject* window = h.Widget(canvas, "Window", {100, 100}, {500, 300});
+    window->AddComponent<RectMask>();
+    GameObject* inner = h.Widget(window, "Inner", {200, 0}, {300, 150}, false);  // 300..400 x 100..250
+    inner->AddComponent<RectMask>();
+    // A list row sticking out of the window on the right; a button below it, outside both masks.
+    GameObject* row = h.Widget(inner, "Row", {-250, 50}, {250, 250});
+    Button* below = h.Widget(canvas, "Below", {100, 300}, {500, 400})->AddComponent<Button>();
+    row->AddComponent<Button>();
+    int belowClicks = 0;
+    below->onClick.AddListener(nullptr, [&] { ++belowClicks; });
+    h.Step();
+
+    const auto& cmds = h.ui->DrawList().cmds;
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_FALSE(cmds[0].clip);  // the window itself is not clipped by its own mask
+    ASSERT_TRUE(cmds[1].clip);
+    EXPECT_EQ(cmds[1].clipMin, (Vec2{300, 100}));
+    EXPECT_EQ(cmds[1].clipMax, (Vec2{400, 250}));
+    EXPECT_FALSE(cmds[2].clip);
+    // Where the row shows, it takes the press; where it is clipped away, what is beneath does.
+    EXPECT_EQ(h.ui->Raycast({350, 200}), row);
+    EXPECT_EQ(h.ui->Raycast({450, 200}), window);
+    EXPECT_EQ(h.ui->Raycast({350, 320}), below->gameObject());
+    h.Tap({350, 320});
+    EXPECT_EQ(belowClicks, 1);
 }
 
 TEST(UiDrawTest, TextProducesGlyphQuadsFromTheAtlas) {
