@@ -92,7 +92,7 @@ void Image::Awake() { SetFillAmount(fillAmount); }
 
 void Image::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
     UiDrawCmd base;
-    base.color = color;
+    base.color = color * tint();
     base.color.a *= alpha;
     if (base.color.a <= 0) return;
     if (!sprite.Empty()) {

@@ -151,7 +151,7 @@ void Text::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
         laidWrapping_ = wrapping;
         laidSpacing_ = lineSpacing;
     }
-    Color c = color;
+    Color c = color * tint();
     c.a *= alpha;
     if (c.a <= 0) return;
     for (const Quad& q : quads_) {

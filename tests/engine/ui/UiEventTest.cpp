@@ -473,6 +473,33 @@ TEST(UiEventTest, TopmostCanvasTakesThePress) {
     EXPECT_EQ(underClicks, 1);
 }
 
+TEST(UiEventTest, ButtonTintsItsGraphicWhilePressedAndWhenDisabled) {
+    UiHarness h;
+    GameObject* canvas = h.MakeCanvas();
+    GameObject* object = h.Widget(canvas, "Ok", {100, 100}, {300, 200});
+    auto* button = object->AddComponent<Button>();
+    Image* image = object->GetComponent<Image>().Get();
+    image->color = {1, 0.5f, 1, 1};
+    button->targetGraphic = image;
+    auto drawn = [&] { return h.ui->DrawList().cmds.at(0).color; };
+    const Color pressed = Color{1, 0.5f, 1, 1} * button->pressedColor;
+
+    h.Step();
+    EXPECT_EQ(drawn(), (Color{1, 0.5f, 1, 1}));
+    h.ui->PointerDown(0, {200, 150});
+    h.Step();
+    EXPECT_EQ(drawn(), pressed);
+    h.ui->PointerMove(0, {600, 600});  // slid off: still the finger that pressed it
+    h.Step();
+    EXPECT_EQ(drawn(), pressed);
+    h.ui->PointerUp(0, {600, 600});
+    h.Step();
+    EXPECT_EQ(drawn(), (Color{1, 0.5f, 1, 1}));
+    canvas->AddComponent<CanvasGroup>()->interactable = false;
+    h.Step();
+    EXPECT_EQ(drawn(), Color({1, 0.5f, 1, 1}) * button->disabledColor);
+}
+
 TEST(UiEventTest, TouchSizeFaultsNameSmallControlsAndSmallText) {
     UiHarness h;
     GameObject* canvas = h.MakeCanvas();
