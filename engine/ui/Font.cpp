@@ -13,15 +13,24 @@ namespace kd {
 namespace {
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding between neighbours
-constexpr const char* kDebianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDebianFonts = "/usr/share/fonts/truetype/dejavu/";
+}  // namespace
+
+namespace {
+std::string FindFont(const char* file) {
+    const std::filesystem::path shipped = std::filesystem::path(KINDAY_CONTENT_DIR) / "fonts" / file;
+    std::error_code ec;
+    return std::filesystem::exists(shipped, ec) ? shipped.string() : std::string(kDebianFonts) + file;
+}
 }  // namespace
 
 Font& Font::Default() {
-    static Font font([] {
-        const std::filesystem::path shipped = std::filesystem::path(KINDAY_CONTENT_DIR) / "fonts" / "DejaVuSans.ttf";
-        std::error_code ec;
-        return std::filesystem::exists(shipped, ec) ? shipped.string() : std::string(kDebianFont);
-    }());
+    static Font font(FindFont("DejaVuSans.ttf"));
+    return font;
+}
+
+Font& Font::Bold() {
+    static Font font(FindFont("DejaVuSans-Bold.ttf"));
     return font;
 }
 

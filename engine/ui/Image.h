@@ -34,6 +34,7 @@ public:
     int fillOrigin = 0;                       // edge (or, radial, the direction) the fill starts from
     bool fillClockwise = true;                // radial only, as seen on screen
     float fillAmount = 1;                     // 0..1 of the fill shown (Filled only); kept clamped
+    bool preserveAspect = false;              // fit the sprite's proportions inside the rect, centred
 
     // Sets the fill, clamped to 0..1.
     void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }

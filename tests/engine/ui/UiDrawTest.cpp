@@ -265,6 +265,14 @@ TEST(UiDrawTest, TextProducesGlyphQuadsFromTheAtlas) {
     // Glyph height matches the font size (24 canvas units at scale 1): an "H" is about 0.73 em.
     EXPECT_NEAR(cmds[0].max.y - cmds[0].min.y, 24 * 0.73f, 2);
 
+    // The bold face is a different, wider set of glyphs.
+    float normalWidth = cmds.back().max.x - cmds.front().min.x;
+    text->fontStyle = FontStyle::Bold;
+    h.Step();
+    ASSERT_EQ(h.ui->DrawList().cmds.size(), 7u);
+    EXPECT_GT(h.ui->DrawList().cmds.back().max.x - h.ui->DrawList().cmds.front().min.x, normalWidth);
+    text->fontStyle = FontStyle::Normal;
+
     // Twice the screen doubles the glyphs.
     h.ui->SetScreenSize({2560, 1440});
     h.Step();
@@ -338,9 +346,15 @@ TEST(UiDrawTest, SpritesDecodeFromContentAndAreShared) {
     h.Widget(canvas, "A", {0, 0}, {10, 10})->GetComponent<Image>()->sprite.path = "sprites/dot.png";
     h.Widget(canvas, "B", {0, 0}, {10, 10})->GetComponent<Image>()->sprite.path = "sprites/dot.png";
     h.Widget(canvas, "C", {0, 0}, {10, 10})->GetComponent<Image>()->sprite.path = "sprites/broken.png";
+    // A square sprite keeping its proportions in a wide rect sits centred in it.
+    Image* fitted = h.Widget(canvas, "D", {100, 100}, {300, 200})->GetComponent<Image>().Get();
+    fitted->sprite.path = "sprites/dot.png";
+    fitted->preserveAspect = true;
     h.Step(2);
     const auto& cmds = h.ui->DrawList().cmds;
-    ASSERT_EQ(cmds.size(), 3u);
+    ASSERT_EQ(cmds.size(), 4u);
+    ExpectRect({cmds[3].min, cmds[3].max}, {150, 100}, {250, 200});
+    ExpectRect({cmds[3].uvMin, cmds[3].uvMax}, {0, 0}, {1, 1});
     EXPECT_EQ(cmds[0].image, bitmap);
     EXPECT_EQ(cmds[1].image, bitmap);
     EXPECT_EQ(cmds[2].image, nullptr);
