@@ -1,16 +1,15 @@
 // A text label: UTF-8 text in the UI font, laid out in the widget's rectangle.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
 
 namespace kd {
-class Font;
-}
 
-namespace kd {
+class Font;
 
 enum class FontStyle { Normal, Bold };
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -24,7 +23,7 @@ public:
 
     std::string text;                                 // UTF-8; "\n" starts a new line
     int fontSize = kBodySize;                         // em height in canvas units
-    FontStyle fontStyle = FontStyle::Normal;
+    FontStyle fontStyle = FontStyle::Normal;          // Bold: DejaVu Sans Bold, for titles
     TextAnchor alignment = TextAnchor::UpperLeft;     // where the block of lines sits in the rect
     bool wrapping = true;                             // break lines at spaces to fit the width; off: lines overflow
     float lineSpacing = 1;                            // multiplies the font's line height
