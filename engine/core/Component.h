@@ -96,6 +96,9 @@ public:
     // "GameManager on Canvas/Panel": how faults name a component.
     std::string Describe() const;
 
+    // The hooks the component's type overrides (HookBits).
+    uint32_t Hooks() const { return hooks_; }
+
     // For builders of objects not yet in a live scene.
     void SetEnabledDetached(bool enabled) { enabled_ = enabled; }
 
@@ -134,6 +137,14 @@ constexpr uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kHookFixedUpdate;
+    using PointerHook = void (Component::*)(const PointerEvent&);
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), PointerHook>) hooks |= kHookPointerDown;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerUp), PointerHook>) hooks |= kHookPointerUp;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), PointerHook>) hooks |= kHookPointerClick;
+    if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), PointerHook>) hooks |= kHookBeginDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnDrag), PointerHook>) hooks |= kHookDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), PointerHook>) hooks |= kHookEndDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnDrop), PointerHook>) hooks |= kHookDrop;
     return hooks;
 }
 

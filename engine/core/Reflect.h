@@ -215,7 +215,20 @@ std::string DescribeType(const TypeDesc* type);
 void VisitRefs(const TypeDesc* type, void* value, const std::function<void(RefBase&)>& fn);
 
 // Per-frame hooks that a component type overrides; the engine dispatches only to those.
-enum HookBits : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+// The pointer bits let the user-interface service find the nearest object that handles an event,
+// the way a press on a button's icon reaches the button.
+enum HookBits : uint32_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kHookPointerDown = 8,
+    kHookPointerUp = 16,
+    kHookPointerClick = 32,
+    kHookBeginDrag = 64,
+    kHookDrag = 128,
+    kHookEndDrag = 256,
+    kHookDrop = 512,
+};
 
 // ---- registration builder ------------------------------------------------------------------
 

@@ -37,6 +37,21 @@ void Input::Advance(State& s) {
 void Input::SetKey(std::string_view key, bool down) { Set(keys_, key, down); }
 void Input::SetButton(std::string_view button, bool down) { Set(buttons_, button, down); }
 
+void Input::SetButtonNow(std::string_view button, bool down) {
+    auto it = buttons_.find(button);
+    if (it == buttons_.end()) it = buttons_.emplace(std::string(button), State{}).first;
+    State& s = it->second;
+    if (down == s.down) return;
+    s.down = down;
+    if (down) {
+        s.downEdge = true;
+    } else if (s.downEdge) {
+        s.deferUp = true;
+    } else {
+        s.upEdge = true;
+    }
+}
+
 void Input::SetAxis(std::string_view axis, float value) {
     auto it = axes_.find(axis);
     if (it == axes_.end()) axes_.emplace(std::string(axis), value);

@@ -20,6 +20,10 @@ public:
     void SetKey(std::string_view key, bool down);
     void SetAxis(std::string_view axis, float value);  // held until changed
     void SetButton(std::string_view button, bool down);
+    // For writers that run inside a frame after its edges were taken (the touch controls, during the
+    // UI service's pointer pass): the change shows as an edge in this same frame. A press and release
+    // in one frame read as held this frame and released the next, like a quick tap.
+    void SetButtonNow(std::string_view button, bool down);
     void SetPointer(Vec2 position, bool down);  // screen pixels, origin top-left
     void ReleaseAll();                          // focus lost: nothing stays held
 

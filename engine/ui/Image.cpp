@@ -1,0 +1,127 @@
+// Radial fills are drawn as thin horizontal strips, because the renderer draws axis-aligned quads
+// only: each strip covers the part of its row inside the filled angle, which keeps the edge of the
+// wipe within a couple of pixels of the exact sector.
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Images.h"
+
+namespace kd {
+
+KD_REGISTER_ENUM(ImageType, {"Simple", 0}, {"Filled", 1});
+KD_REGISTER_ENUM(FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2});
+
+KD_REGISTER_DERIVED(Image, Graphic) {
+    t.Field("sprite", &Image::sprite);
+    t.Field("type", &Image::type);
+    t.Field("fillMethod", &Image::fillMethod);
+    t.Field("fillOrigin", &Image::fillOrigin);
+    t.Field("fillClockwise", &Image::fillClockwise);
+    t.Field("fillAmount", &Image::fillAmount).afterSet = [](void* i) {
+        auto* image = static_cast<Image*>(i);
+        image->SetFillAmount(image->fillAmount);
+    };
+}
+
+namespace {
+
+constexpr float kStripPixels = 2;
+constexpr int kMaxStrips = 256;
+
+// The part of `rect` with texture coordinates mapped linearly from the whole rect.
+UiDrawCmd Part(const UiRect& rect, float x0, float y0, float x1, float y1, const UiDrawCmd& base) {
+    UiDrawCmd cmd = base;
+    const Vec2 s = rect.Size();
+    cmd.min = {x0, y0};
+    cmd.max = {x1, y1};
+    cmd.uvMin = {s.x > 0 ? (x0 - rect.min.x) / s.x : 0, s.y > 0 ? (y0 - rect.min.y) / s.y : 0};
+    cmd.uvMax = {s.x > 0 ? (x1 - rect.min.x) / s.x : 1, s.y > 0 ? (y1 - rect.min.y) / s.y : 1};
+    return cmd;
+}
+
+// Degrees turned from the origin direction to the point (nx, ny) (centre-relative, normalised to the
+// rect's half size, y up), in [0, 360).
+float TurnFrom(float originDeg, float nx, float ny, bool clockwise) {
+    const float deg = std::atan2(ny, nx) * Mathf::kRad2Deg;
+    return Mathf::Repeat(clockwise ? originDeg - deg : deg - originDeg, 360.0f);
+}
+
+void RadialStrips(UiDrawList& out, const UiRect& rect, float fill, int origin, bool clockwise, const UiDrawCmd& base) {
+    static constexpr float kOriginDeg[4] = {-90, 0, 90, 180};  // bottom, right, top, left (y up)
+    const float originDeg = kOriginDeg[std::clamp(origin, 0, 3)];
+    const float sweep = fill * 360.0f;
+    const Vec2 size = rect.Size(), c = rect.Center();
+    if (size.x <= 0 || size.y <= 0) return;
+    const int rows = std::clamp(static_cast<int>(std::ceil(size.y / kStripPixels)), 2, kMaxStrips);
+    const float rowH = size.y / rows;
+    const float rays[2] = {originDeg, clockwise ? originDeg - sweep : originDeg + sweep};
+    for (int r = 0; r < rows; ++r) {
+        const float y0 = rect.min.y + r * rowH, y1 = y0 + rowH;
+        const float ny = (c.y - (y0 + y1) * 0.5f) / (size.y * 0.5f);
+        // Along a row the turn changes monotonically except where a boundary ray crosses it, so the
+        // row splits into at most a few runs, each wholly in or out of the fill.
+        std::vector<float> cuts{-1.0f, 0.0f, 1.0f};
+        for (float ray : rays) {
+            const float s = std::sin(ray * Mathf::kDeg2Rad), co = std::cos(ray * Mathf::kDeg2Rad);
+            if (std::fabs(s) < 1e-6f || (s > 0) != (ny > 0)) continue;
+            const float nx = ny / s * co;
+            if (nx > -1 && nx < 1) cuts.push_back(nx);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        float runStart = 0;
+        bool inRun = false;
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const float a = cuts[i], b = cuts[i + 1];
+            if (b - a < 1e-6f) continue;
+            const bool filled = TurnFrom(originDeg, (a + b) * 0.5f, ny, clockwise) < sweep;
+            if (filled && !inRun) runStart = a;
+            if (!filled && inRun) out.cmds.push_back(Part(rect, c.x + runStart * size.x * 0.5f, y0, c.x + a * size.x * 0.5f, y1, base));
+            inRun = filled;
+        }
+        if (inRun) out.cmds.push_back(Part(rect, c.x + runStart * size.x * 0.5f, y0, rect.max.x, y1, base));
+    }
+}
+
+}  // namespace
+
+void Image::Awake() { SetFillAmount(fillAmount); }
+
+void Image::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
+    UiDrawCmd base;
+    base.color = color;
+    base.color.a *= alpha;
+    if (base.color.a <= 0) return;
+    if (!sprite.Empty()) {
+        std::string error;
+        base.image = Images::Load(sprite.path, &error);
+        if (!base.image) Log::Get().Once(LogLevel::Warning, "Image.sprite " + sprite.path, "Image on " + gameObject()->Path() + ": sprite " + error);
+    }
+    const UiRect& r = placed.rect;
+    if (type == ImageType::Simple) {
+        out.cmds.push_back(Part(r, r.min.x, r.min.y, r.max.x, r.max.y, base));
+        return;
+    }
+    const float fill = Mathf::Clamp01(fillAmount);
+    if (fill <= 0) return;
+    const Vec2 s = r.Size();
+    switch (fillMethod) {
+        case FillMethod::Horizontal:
+            if (fillOrigin == kOriginRight) out.cmds.push_back(Part(r, r.max.x - s.x * fill, r.min.y, r.max.x, r.max.y, base));
+            else out.cmds.push_back(Part(r, r.min.x, r.min.y, r.min.x + s.x * fill, r.max.y, base));
+            break;
+        case FillMethod::Vertical:
+            if (fillOrigin == kOriginTop) out.cmds.push_back(Part(r, r.min.x, r.min.y, r.max.x, r.min.y + s.y * fill, base));
+            else out.cmds.push_back(Part(r, r.min.x, r.max.y - s.y * fill, r.max.x, r.max.y, base));
+            break;
+        case FillMethod::Radial360:
+            if (fill >= 1) out.cmds.push_back(Part(r, r.min.x, r.min.y, r.max.x, r.max.y, base));
+            else RadialStrips(out, r, fill, fillOrigin, fillClockwise, base);
+            break;
+    }
+}
+
+}  // namespace kd

@@ -1,0 +1,44 @@
+// A sprite (or a plain colour rectangle) stretched over the widget's rectangle, optionally filled
+// partly: a bar that grows from one edge, or a clock-face wipe around the centre.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Graphic.h"
+
+namespace kd {
+
+// The asset kind of sprite paths in scene data.
+struct Sprite {
+    static constexpr const char* kAssetKind = "sprite";
+    static std::vector<std::string> Extensions() { return {".png"}; }
+};
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// fillOrigin values per method (the field is an int so one field serves all three).
+enum FillOrigin : int {
+    kOriginLeft = 0, kOriginRight = 1,                                        // Horizontal
+    kOriginBottom = 0, kOriginTop = 1,                                        // Vertical
+    kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3,     // Radial360
+};
+
+class Image : public Graphic {
+    KD_COMPONENT(Image)
+public:
+    Asset<Sprite> sprite;                     // PNG under content/; empty: a plain colour rectangle
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;                       // edge (or, radial, the direction) the fill starts from
+    bool fillClockwise = true;                // radial only, as seen on screen
+    float fillAmount = 1;                     // 0..1 of the fill shown (Filled only); kept clamped
+
+    // Sets the fill, clamped to 0..1.
+    void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }
+    void Awake() override;
+    void Draw(UiDrawList& out, const UiPlacement& placed, float alpha) override;
+};
+
+}  // namespace kd

@@ -1,0 +1,365 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/Selectable.h"
+
+namespace kd {
+
+namespace {
+
+using Hook = void (Component::*)(const PointerEvent&);
+
+bool IsRootCanvas(const GameObject* o) {
+    if (!o->GetComponent<Canvas>()) return false;
+    for (const GameObject* p = o->Parent(); p; p = p->Parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+// The nearest object from `from` up to its canvas with a live component overriding one of `bits`.
+GameObject* HandlerFor(GameObject* from, uint32_t bits) {
+    for (GameObject* o = from; o; o = o->Parent()) {
+        for (const auto& c : o->Components())
+            if ((c->Hooks() & bits) && c->IsActiveAndEnabled()) return o;
+        if (IsRootCanvas(o)) break;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* NearestInChain(GameObject* from) {
+    for (GameObject* o = from; o; o = o->Parent()) {
+        if (T* t = o->GetComponent<T>(); t && t->IsActiveAndEnabled()) return t;
+        if (IsRootCanvas(o)) break;
+    }
+    return nullptr;
+}
+
+// Delivers `hook` to every live component of `target` that overrides it. The components are taken
+// by handle first: a handler may add or destroy components.
+void Send(GameObject* target, uint32_t bit, Hook hook, const char* where, const PointerEvent& e) {
+    if (!target) return;
+    std::vector<Handle> handles;
+    for (const auto& c : target->Components())
+        if (c->Hooks() & bit) handles.push_back(c->GetHandle());
+    for (Handle h : handles) {
+        auto* c = static_cast<Component*>(Object::Resolve(h));
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        Guarded(c, where, [&] { (c->*hook)(e); });
+    }
+}
+
+std::string Point(Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+    return buf;
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Get() { return Engine::HasCurrent() ? Engine::Current().GetService<UiSystem>() : nullptr; }
+
+UiSystem::UiSystem() : engine_(&Engine::Current()) {}
+UiSystem::~UiSystem() = default;
+
+void UiSystem::SetScreenSize(Vec2 pixels) {
+    if (pixels.x > 0 && pixels.y > 0) screen_ = pixels;
+}
+
+void UiSystem::PointerDown(int64_t id, Vec2 position) { queue_.push_back({Kind::Down, id, position}); }
+void UiSystem::PointerMove(int64_t id, Vec2 position) { queue_.push_back({Kind::Move, id, position}); }
+void UiSystem::PointerUp(int64_t id, Vec2 position) { queue_.push_back({Kind::Up, id, position}); }
+
+std::vector<int64_t> UiSystem::PointersDown() const {
+    std::vector<int64_t> ids;
+    for (const auto& [id, p] : pointers_)
+        if (p.down) ids.push_back(id);
+    return ids;
+}
+
+// ---- layout ----------------------------------------------------------------------------------
+
+std::vector<UiSystem::Element> UiSystem::Collect() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->Enabled() && IsRootCanvas(c->gameObject())) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Element> out;
+    for (Canvas* c : roots) {
+        UiPlacement screen;
+        screen.rect = {{0, 0}, screen_};
+        const float s = c->ScaleFactor(screen_);
+        screen.unit = {s, s};
+        Visit(c->gameObject(), screen, GroupState{}, true, out);
+    }
+    return out;
+}
+
+void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState& group, bool isRoot,
+                     std::vector<Element>& out) const {
+    if (!o->activeInHierarchy()) return;
+    if (!isRoot)
+        if (Canvas* nested = o->GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+    UiPlacement placed = parent;
+    if (!isRoot) {
+        Vec2 pivot = parent.rect.Center();
+        if (RectLayout* layout = o->GetComponent<RectLayout>()) {
+            placed = layout->Place(parent);
+            const Vec2 size = placed.rect.Size();
+            pivot = {placed.rect.min.x + size.x * layout->pivot.x, placed.rect.max.y - size.y * layout->pivot.y};
+        }
+        const Vec3 scale = o->LocalScale();
+        placed = ApplyScale(placed, pivot, {scale.x, scale.y});
+    }
+    GroupState state = group;
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
+        if (g->Enabled() && g->ignoreParentGroups) state = GroupState{};
+    ApplyGroups(o, state);
+    for (Graphic* g : o->GetComponents<Graphic>())
+        if (g->Enabled()) out.push_back({o, g, placed, state});
+    for (const auto& child : o->Children()) Visit(child.get(), placed, state, false, out);
+}
+
+bool UiSystem::Placement(const GameObject* object, UiPlacement& out) const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = object; o; o = o->Parent()) {
+        chain.push_back(o);
+        if (IsRootCanvas(o)) break;
+    }
+    if (chain.empty() || !IsRootCanvas(chain.back())) return false;
+    const float s = chain.back()->GetComponent<Canvas>()->ScaleFactor(screen_);
+    UiPlacement placed;
+    placed.rect = {{0, 0}, screen_};
+    placed.unit = {s, s};
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        const GameObject* o = *it;
+        Vec2 pivot = placed.rect.Center();
+        if (RectLayout* layout = o->GetComponent<RectLayout>()) {
+            placed = layout->Place(placed);
+            const Vec2 size = placed.rect.Size();
+            pivot = {placed.rect.min.x + size.x * layout->pivot.x, placed.rect.max.y - size.y * layout->pivot.y};
+        }
+        const Vec3 scale = o->LocalScale();
+        placed = ApplyScale(placed, pivot, {scale.x, scale.y});
+    }
+    out = placed;
+    return true;
+}
+
+const UiSystem::Element* UiSystem::Hit(const std::vector<Element>& elements, Vec2 position) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (it->graphic->raycastTarget && it->group.blocksRaycasts && it->placement.rect.Contains(position)) return &*it;
+    return nullptr;
+}
+
+GameObject* UiSystem::Raycast(Vec2 position) const {
+    const std::vector<Element> elements = Collect();
+    const Element* hit = Hit(elements, position);
+    return hit ? hit->object : nullptr;
+}
+
+// ---- pointer dispatch ------------------------------------------------------------------------
+
+PointerEvent UiSystem::EventFor(int64_t id, const Pointer& p, Vec2 delta, GameObject* hovered) const {
+    PointerEvent e;
+    e.pointerId = id;
+    e.position = p.position;
+    e.delta = delta;
+    e.pressPosition = p.pressPosition;
+    e.pointerPress = p.press.Get();
+    e.pointerDrag = p.drag.Get();
+    e.hovered = hovered;
+    e.dragging = p.dragging;
+    return e;
+}
+
+void UiSystem::Down(int64_t id, Vec2 position) {
+    if (auto it = pointers_.find(id); it != pointers_.end() && it->second.down) Up(id, it->second.position);  // a lost release
+    Pointer& p = pointers_[id];
+    p = Pointer{};
+    p.down = true;
+    p.position = p.pressPosition = position;
+    const std::vector<Element> elements = Collect();
+    const Element* hit = Hit(elements, position);
+    if (!hit || !hit->group.interactable) return;  // nothing there, or a panel that swallows the press
+    GameObject* over = hit->object;
+    GameObject* downTarget = HandlerFor(over, kHookPointerDown);
+    p.press = downTarget ? downTarget : HandlerFor(over, kHookPointerClick);
+    p.drag = HandlerFor(over, kHookBeginDrag | kHookDrag);
+    p.eligibleForClick = true;
+    if (Selectable* s = NearestInChain<Selectable>(over); s && s->IsInteractable()) SetSelected(s->gameObject());
+    if (downTarget) Send(downTarget, kHookPointerDown, &Component::OnPointerDown, "OnPointerDown", EventFor(id, p, {0, 0}, over));
+}
+
+void UiSystem::Move(int64_t id, Vec2 position) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.down) return;
+    Pointer& p = it->second;
+    const Vec2 delta = position - p.position;
+    p.position = position;
+    GameObject* drag = p.drag.Get();
+    if (!drag) return;
+    if (!p.dragging) {
+        if (Vec2::Distance(position, p.pressPosition) < dragThreshold) return;
+        p.dragging = true;
+        Send(drag, kHookBeginDrag, &Component::OnBeginDrag, "OnBeginDrag", EventFor(id, p, delta, nullptr));
+        if (GameObject* press = p.press.Get(); press && press != drag) {
+            Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", EventFor(id, p, delta, nullptr));
+            p.press = nullptr;
+            p.eligibleForClick = false;
+        }
+    }
+    if (GameObject* still = p.drag.Get()) Send(still, kHookDrag, &Component::OnDrag, "OnDrag", EventFor(id, p, delta, nullptr));
+}
+
+void UiSystem::Up(int64_t id, Vec2 position) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.down) return;
+    Pointer p = it->second;
+    pointers_.erase(it);
+    const Vec2 delta = position - p.position;
+    p.position = position;
+    p.down = false;
+    const std::vector<Element> elements = Collect();
+    const Element* hit = Hit(elements, position);
+    GameObject* hovered = hit ? hit->object : nullptr;
+    GameObject* over = hit && hit->group.interactable ? hit->object : nullptr;
+    const PointerEvent e = EventFor(id, p, delta, hovered);
+    if (GameObject* press = p.press.Get()) {
+        Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", e);
+        if (p.eligibleForClick && over && HandlerFor(over, kHookPointerClick) == press && p.press.Get())
+            Send(press, kHookPointerClick, &Component::OnPointerClick, "OnPointerClick", e);
+    }
+    if (p.dragging) {
+        if (over) Send(HandlerFor(over, kHookDrop), kHookDrop, &Component::OnDrop, "OnDrop", e);
+        Send(p.drag.Get(), kHookEndDrag, &Component::OnEndDrag, "OnEndDrag", e);
+    }
+}
+
+void UiSystem::BeginFrame() {
+    // Handlers that inject pointer events wait for the next frame.
+    std::vector<Queued> queue;
+    queue.swap(queue_);
+    for (const Queued& q : queue) {
+        switch (q.kind) {
+            case Kind::Down: Down(q.id, q.position); break;
+            case Kind::Move: Move(q.id, q.position); break;
+            case Kind::Up: Up(q.id, q.position); break;
+        }
+    }
+    controls_.Apply(engine_->input());
+}
+
+void UiSystem::LateUpdate(float) {
+    drawList_.Clear();
+    for (const Element& e : Collect()) Guarded(e.graphic, "Draw", [&] { e.graphic->Draw(drawList_, e.placement, e.group.alpha); });
+}
+
+void UiSystem::SceneUnloading() {
+    pointers_.clear();
+    queue_.clear();
+    selected_ = nullptr;
+}
+
+// ---- selection and text ----------------------------------------------------------------------
+
+void UiSystem::SetSelected(GameObject* object) {
+    GameObject* previous = selected_.Get();
+    if (previous == object) return;
+    selected_ = object;
+    if (previous)
+        if (InputField* field = previous->GetComponent<InputField>()) field->EndEdit();
+}
+
+void UiSystem::TypeText(const std::string& utf8) {
+    if (GameObject* s = selected_.Get())
+        if (InputField* field = s->GetComponent<InputField>()) field->Append(utf8);
+}
+
+void UiSystem::Backspace() {
+    if (GameObject* s = selected_.Get())
+        if (InputField* field = s->GetComponent<InputField>()) field->Backspace();
+}
+
+void UiSystem::Submit() {
+    if (GameObject* s = selected_.Get())
+        if (InputField* field = s->GetComponent<InputField>()) field->EndEdit();
+}
+
+// ---- automation ------------------------------------------------------------------------------
+
+bool UiSystem::Click(GameObject* object, std::string& error) {
+    if (!object) {
+        error = "no such object";
+        return false;
+    }
+    const std::string path = object->Path();
+    if (!object->activeInHierarchy()) {
+        error = path + " is hidden (inactive)";
+        return false;
+    }
+    for (const GameObject* o = object; o; o = o->Parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>(); c && !c->Enabled()) {
+            error = path + " is hidden (its canvas on " + o->Path() + " is disabled)";
+            return false;
+        }
+    }
+    UiPlacement placed;
+    if (!Placement(object, placed)) {
+        error = path + " is not on a canvas";
+        return false;
+    }
+    const Vec2 centre = placed.rect.Center();
+    if (placed.rect.Size().x <= 0 || placed.rect.Size().y <= 0) {
+        error = path + " has no area on screen";
+        return false;
+    }
+    if (!UiRect{{0, 0}, screen_}.Contains(centre)) {
+        error = path + " is off screen, its centre at " + Point(centre);
+        return false;
+    }
+    const GroupState group = GroupStateOf(object);
+    if (!group.blocksRaycasts) {
+        error = path + " lets presses through (the panel group on " + group.passing->Path() + " does not block raycasts)";
+        return false;
+    }
+    if (!group.interactable) {
+        error = path + " refuses input (the panel group on " + group.refusing->Path() + " is not interactable)";
+        return false;
+    }
+    const std::vector<Element> elements = Collect();
+    const Element* hit = Hit(elements, centre);
+    if (!hit) {
+        error = "nothing at the centre of " + path + " " + Point(centre) + " takes presses (no raycast target)";
+        return false;
+    }
+    if (!hit->object->IsChildOf(object)) {
+        error = path + " is covered at its centre " + Point(centre) + " by " + hit->object->Path();
+        return false;
+    }
+    if (!hit->group.interactable) {
+        error = path + " refuses input (a panel group inside it is not interactable)";
+        return false;
+    }
+    if (Selectable* s = NearestInChain<Selectable>(hit->object); s && !s->IsInteractable()) {
+        error = s->Describe() + " is not interactable";
+        return false;
+    }
+    if (!HandlerFor(hit->object, kHookPointerDown | kHookPointerClick)) {
+        error = "nothing at the centre of " + path + " handles a press";
+        return false;
+    }
+    PointerDown(kClickPointerId, centre);
+    PointerUp(kClickPointerId, centre);
+    return true;
+}
+
+}  // namespace kd
