@@ -1,0 +1,247 @@
+#include "engine/platform/Device.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace kd {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool recordOnly = true;
+    std::vector<Device::OpenedUrl> opened;
+    std::string storeWebBase = "https://play.google.com/store/apps/details?id=";
+    std::string launcher = "xdg-open";
+    bool screenKeptOn = false;
+    std::optional<std::chrono::system_clock::time_point> clock;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// For log lines: an address can be anything a button was given, keep it short and printable.
+std::string Shown(std::string_view address) {
+    std::string out;
+    for (char c : address.substr(0, 120)) out += std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c;
+    return address.size() > 120 ? out + "..." : out;
+}
+
+bool ValidStoreId(std::string_view id) {
+    if (id.empty()) return false;
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') return false;
+    return true;
+}
+
+// The web address an accepted address opens; empty with `why` when it is refused.
+std::string Resolve(std::string_view address, const std::string& storeBase, std::string& why) {
+    for (char c : address) {
+        if (std::iscntrl(static_cast<unsigned char>(c))) {
+            why = "it contains control characters";
+            return {};
+        }
+    }
+    const size_t colon = address.find(':');
+    const std::string scheme = colon == std::string_view::npos ? std::string() : Lower(address.substr(0, colon));
+    const std::string_view rest = colon == std::string_view::npos ? std::string_view{} : address.substr(colon + 1);
+    if (scheme == "https" || scheme == "http") {
+        if (!rest.starts_with("//")) {
+            why = "a web address needs //host";
+            return {};
+        }
+        const std::string_view host = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+        if (host.empty()) {
+            why = "a web address needs a host";
+            return {};
+        }
+        return std::string(address);
+    }
+    if (scheme == "market") {
+        std::string_view query = rest.starts_with("//") ? rest.substr(2) : rest;
+        if (!query.starts_with("details?")) {
+            why = "only market:details?id= addresses have a store page";
+            return {};
+        }
+        query.remove_prefix(std::strlen("details?"));
+        // id may come with other parameters (&hl=en); only the id picks the page.
+        for (size_t at = 0; at <= query.size();) {
+            const size_t amp = std::min(query.find('&', at), query.size());
+            const std::string_view param = query.substr(at, amp - at);
+            if (param.starts_with("id=")) {
+                const std::string_view id = param.substr(3);
+                if (!ValidStoreId(id)) break;
+                return storeBase + std::string(id);
+            }
+            at = amp + 1;
+        }
+        why = "a market address needs id=letters, digits, dots or underscores";
+        return {};
+    }
+    why = "only https, http and market addresses are opened";
+    return {};
+}
+
+bool Spawn(const std::vector<std::string>& argv, std::string& error) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The launcher must not read the game's terminal.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = std::strerror(rc);
+        return false;
+    }
+    // Reaped off the game thread: a browser launcher may take seconds to hand over and exit.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> Device::LaunchArguments(std::string_view address, std::string* why) {
+    State& s = S();
+    std::string base, launcher;
+    {
+        std::lock_guard lock(s.mutex);
+        base = s.storeWebBase;
+        launcher = s.launcher;
+    }
+    std::string reason;
+    const std::string target = Resolve(address, base, reason);
+    if (target.empty()) {
+        if (why) *why = reason;
+        return {};
+    }
+    return {launcher, target};
+}
+
+bool Device::OpenURL(std::string_view address) {
+    std::string why;
+    std::vector<std::string> argv = LaunchArguments(address, &why);
+    if (argv.empty()) {
+        Log::Get().Warning("device: refused to open \"" + Shown(address) + "\": " + why);
+        return false;
+    }
+    State& s = S();
+    bool recordOnly;
+    {
+        std::lock_guard lock(s.mutex);
+        recordOnly = s.recordOnly;
+        s.opened.push_back({std::string(address), argv});
+    }
+    if (recordOnly) return true;
+    std::string error;
+    if (!Spawn(argv, error)) {
+        Log::Get().Warning("device: cannot start " + argv[0] + " for \"" + Shown(address) + "\": " + error);
+        return false;
+    }
+    return true;
+}
+
+void Device::SetRecordOnly(bool recordOnly) {
+    std::lock_guard lock(S().mutex);
+    S().recordOnly = recordOnly;
+}
+
+bool Device::RecordOnly() {
+    std::lock_guard lock(S().mutex);
+    return S().recordOnly;
+}
+
+std::vector<Device::OpenedUrl> Device::OpenedUrls() {
+    std::lock_guard lock(S().mutex);
+    return S().opened;
+}
+
+void Device::ClearOpenedUrls() {
+    std::lock_guard lock(S().mutex);
+    S().opened.clear();
+}
+
+void Device::SetStoreWebBase(std::string base) {
+    std::lock_guard lock(S().mutex);
+    S().storeWebBase = std::move(base);
+}
+
+std::string Device::StoreWebBase() {
+    std::lock_guard lock(S().mutex);
+    return S().storeWebBase;
+}
+
+void Device::SetLauncher(std::string program) {
+    std::lock_guard lock(S().mutex);
+    S().launcher = std::move(program);
+}
+
+void Device::Quit() {
+    if (Engine::HasCurrent()) Engine::Current().Quit();
+}
+
+void Device::KeepScreenOn(bool on) {
+    {
+        std::lock_guard lock(S().mutex);
+        S().screenKeptOn = on;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool Device::ScreenKeptOn() {
+    std::lock_guard lock(S().mutex);
+    return S().screenKeptOn;
+}
+
+void Device::SetClockOverride(std::optional<std::chrono::system_clock::time_point> now) {
+    std::lock_guard lock(S().mutex);
+    S().clock = now;
+}
+
+std::chrono::system_clock::time_point Device::Now() {
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().clock) return *S().clock;
+    }
+    return std::chrono::system_clock::now();
+}
+
+int Device::DayOfYear() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(Now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_yday + 1;
+}
+
+}  // namespace kd
