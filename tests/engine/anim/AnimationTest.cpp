@@ -276,6 +276,23 @@ TEST_F(AnimatorTest, BrokenControllersAndClipsAreReported) {
     EXPECT_EQ(figure->Find("Body")->LocalScale(), (Vec3{2, 2, 2}));
 }
 
+TEST_F(AnimatorTest, SceneDataBindsTheAnimator) {
+    ASSERT_TRUE(engine.scenes().LoadTextNow(R"({"objects": [
+        {"name": "Father", "components": [
+            {"type": "Animator", "controller": "anim/figure.controller.json", "speed": 2, "applyRootMotion": true}],
+         "children": [{"name": "Body"}]}]})", "Home"));
+    EXPECT_TRUE(engine.scenes().LastFaults().empty());
+    kd::GameObject* father = engine.FindPath("Father");
+    ASSERT_NE(father, nullptr);
+    auto animator = father->GetComponent<kd::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_FLOAT_EQ(animator->speed, 2);
+    EXPECT_TRUE(animator->applyRootMotion);
+    animator->Play("kick");
+    Run(0.25f);
+    EXPECT_NEAR(BodyX(father), 5.0f, 0.05f);
+}
+
 struct AnimationTest : AnimFixture {
     kd::GameObject* panel = nullptr;
     kd::FadeGroup* group = nullptr;
@@ -318,6 +335,25 @@ TEST_F(AnimationTest, CrossFadeBlendsBetweenClips) {
     player->CrossFade("nothing", 0.2f);
     EXPECT_EQ(LogCount("no clip \"nothing\""), 1);
     EXPECT_TRUE(player->IsPlaying("left"));
+}
+
+TEST_F(AnimationTest, RotationsInterpolateAsEulerAndBlendAlongTheShortestArc) {
+    Write("anim/spin.clip.json", R"({"curves": [{"path": "Body", "property": "rotation",
+        "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 1, "v": [0, 270, 0]}]}]})");
+    Write("anim/west.clip.json", R"({"curves": [{"path": "Body", "property": "rotation", "keys": [{"t": 0, "v": [0, 350, 0]}]}]})");
+    Write("anim/east.clip.json", R"({"curves": [{"path": "Body", "property": "rotation", "keys": [{"t": 0, "v": [0, 10, 0]}]}]})");
+    player->clips = {{"anim/spin.clip.json"}, {"anim/west.clip.json"}, {"anim/east.clip.json"}};
+    kd::GameObject* body = panel->Find("Body");
+    player->Play("spin");
+    Run(0.5f);  // keys are Euler degrees: halfway is 135, the long way round from 0 to 270
+    EXPECT_NEAR(body->LocalEulerAngles().y, 135.0f, 0.5f);
+
+    player->Play("west");
+    engine.Frame(kDt);
+    player->CrossFade("east", 0.5f);
+    Run(0.25f);
+    const float yaw = kd::Mathf::DeltaAngle(0, body->LocalEulerAngles().y);
+    EXPECT_NEAR(yaw, 0.0f, 1.0f);  // through north, never through south
 }
 
 TEST_F(AnimationTest, UiClipFadesAPanelField) {

@@ -137,6 +137,20 @@ TEST_F(AudioTest, VolumeIsClampedAndMissingClipsLogOnce) {
     EXPECT_FLOAT_EQ(audio->Played()[0].volume, 0.0f);
 }
 
+TEST_F(AudioTest, SceneDataPlaysOnAwake) {
+    ASSERT_TRUE(engine.scenes().LoadTextNow(R"({"objects": [
+        {"name": "Music", "components": [
+            {"type": "AudioSource", "clip": "audio/music_loop.wav", "volume": 0.6, "loop": true, "playOnAwake": true}]}]})",
+                                            "Menu"));
+    EXPECT_TRUE(engine.scenes().LastFaults().empty());
+    engine.Frame(kDt);
+    ASSERT_EQ(audio->Played().size(), 1u);
+    EXPECT_EQ(audio->Played()[0].clip, "audio/music_loop.wav");
+    EXPECT_FLOAT_EQ(audio->Played()[0].volume, 0.6f);
+    EXPECT_TRUE(audio->Played()[0].loop);
+    EXPECT_EQ(audio->Played()[0].sourcePath, "Music");
+}
+
 TEST(AudioDeviceTest, NoDeviceRunsSilentlyWithOneLogLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "kinday-no-such-driver");
     kd::Log::Get().Clear();
