@@ -9,12 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kd {
 
@@ -130,6 +133,25 @@ void ListComponents() {
     std::cout << out.dump(2) << "\n";
 }
 
+// The services every run has. Headless runs hear nothing and open nothing: sounds go to the
+// recording backend and addresses to the device's record.
+void InstallServices(Engine& engine, bool headless) {
+    engine.AddService<UiSystem>();
+    engine.AddService<Audio>(engine, headless ? Audio::Backend::Null : Audio::Backend::Auto);
+    Device::SetRecordOnly(headless);
+}
+
+// Lets the automation driver press and drag through the same event system a finger uses.
+void WireAutomation(Automation& automation, Engine& engine) {
+    UiSystem* ui = engine.GetService<UiSystem>();
+    automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
+    automation.pointerEvent = [ui](int phase, Vec2 position) {
+        if (phase == 0) ui->PointerDown(0, position);
+        else if (phase == 1) ui->PointerMove(0, position);
+        else ui->PointerUp(0, position);
+    };
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -150,6 +172,7 @@ int RunApp(int argc, char** argv) {
     engine.devShortcuts = o.dev;
     if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
     engine.prefs().Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
+    InstallServices(engine, o.headless);
 
     const bool windowed = !o.headless;
     if (windowed) {
@@ -164,9 +187,11 @@ int RunApp(int argc, char** argv) {
     int rc = 0;
     if (o.automation) {
         Automation automation(engine);
+        WireAutomation(automation, engine);
         automation.ServeStdio();
     } else {
         Automation automation(engine);
+        WireAutomation(automation, engine);
         if (o.port > 0 && !automation.Listen(o.port)) {
             std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
             return 1;

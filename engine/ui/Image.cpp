@@ -17,7 +17,7 @@ KD_REGISTER_ENUM(FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2
 
 KD_REGISTER_DERIVED(Image, Graphic) {
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
