@@ -7,8 +7,8 @@
 
 namespace kinday {
 
-inline void ShowLoadProgress(kd::Image& bar, const kd::SceneLoad& load) {
-    bar.SetFillAmount(load.progress());
+inline void ShowLoadProgress(kd::Image& bar, float progress) {
+    bar.SetFillAmount(progress);
     if (bar.fillAmount >= 0.9f) bar.SetFillAmount(1);
 }
 

@@ -14,7 +14,7 @@ kd::Routine LoadingScript::Load() {
     co_await kd::WaitForSeconds{kPauseSeconds};
     std::shared_ptr<kd::SceneLoad> load = kd::SceneManager::LoadAsync(sceneToLoad);
     while (!load->isDone()) {
-        ShowLoadProgress(*loadingFiller->GetComponent<kd::Image>(), *load);
+        ShowLoadProgress(*loadingFiller->GetComponent<kd::Image>(), load->progress());
         co_await kd::NextFrame{};
     }
     kd::Log::Get().Info("loading is complete");

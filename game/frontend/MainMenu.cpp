@@ -40,7 +40,7 @@ kd::Routine MainMenu::LoadingNextScene() {
     LoadNext->SetActive(true);
     std::shared_ptr<kd::SceneLoad> load = kd::SceneManager::LoadAsync(sceneToLoad);
     while (!load->isDone()) {
-        ShowLoadProgress(*loadingFiller, *load);
+        ShowLoadProgress(*loadingFiller, load->progress());
         co_await kd::NextFrame{};
     }
 }
