@@ -22,7 +22,7 @@ public:
     Color ambientColor{0.40f, 0.42f, 0.47f, 1};
     Color skyTopColor{0.36f, 0.60f, 0.92f, 1};
     Color skyHorizonColor{0.78f, 0.88f, 0.97f, 1};
-    Color groundColor{0.42f, 0.40f, 0.36f, 1};  // sky below the horizon
+    Color groundColor{0.66f, 0.74f, 0.78f, 1};  // sky below the horizon
     bool fog = true;
     Color fogColor{0.78f, 0.88f, 0.97f, 1};
     float fogStartDistance = 30;   // metres from the camera where fog begins

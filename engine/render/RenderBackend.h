@@ -46,7 +46,7 @@ struct EnvironmentDesc {
     Color ambient{0.40f, 0.42f, 0.47f, 1};   // added to every lit surface
     Color skyTop{0.36f, 0.60f, 0.92f, 1};
     Color skyHorizon{0.78f, 0.88f, 0.97f, 1};
-    Color ground{0.42f, 0.40f, 0.36f, 1};    // below the horizon, and the ambient from below
+    Color ground{0.66f, 0.74f, 0.78f, 1};    // the sky below the horizon (hazy, to meet the fog)
     bool fog = true;
     Color fogColor{0.78f, 0.88f, 0.97f, 1};
     float fogStart = 30, fogEnd = 120;       // metres from the eye
