@@ -302,6 +302,11 @@ TEST_F(RenderTest, RenderCustomMeshFollowsItsVertexChanges) {
     Bitmap after = Draw(engine, w, h);
     EXPECT_EQ(brightness(after, {-2, 0, 0}), 0);
     EXPECT_GT(brightness(after, {2, 0, 0}), 300);
+
+    // Wound the other way the square faces away from the camera and is culled.
+    r->indices = {0, 1, 2, 0, 2, 3};
+    r->MeshChanged();
+    EXPECT_EQ(brightness(Draw(engine, w, h), {2, 0, 0}), 0);
 }
 
 TEST_F(RenderTest, RenderParticlesAndBillboardsBlendOverTheScene) {
