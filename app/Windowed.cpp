@@ -36,7 +36,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     const auto minFrame = options.frameCap > 0 ? std::chrono::duration<double>(1.0 / options.frameCap) : std::chrono::duration<double>(0);
     auto last = Clock::now();
     int result = 0;
-    for (int frame = 0;; ++frame) {
+    int frame = 0;
+    const auto start = Clock::now();
+    for (;; ++frame) {
         window->PumpEvents(engine);
         if (window->CloseRequested() || engine.QuitRequested()) break;
 
@@ -56,11 +58,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
 
         if (options.frames > 0 && frame + 1 >= options.frames) {
             if (!options.screenshot.empty() && !renderer.Screenshot(options.screenshot)) result = 2;
+            ++frame;
             break;
         }
         window->Swap();
         if (options.frameCap > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(minFrame));
     }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frame > 0)
+        Log::Get().Info("render: " + std::to_string(frame) + " frames, " + std::to_string(seconds * 1000.0 / frame) + " ms per frame");
     engine.Suspend();
     return result;
 }

@@ -17,7 +17,10 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend, std::string contentRo
 }
 
 Renderer::~Renderer() {
-    for (auto& [shape, mesh] : primitives_) backend_->DestroyMesh(mesh);
+    for (auto& [shape, mesh] : primitives_) {
+        backend_->DestroyMesh(mesh.near);
+        if (mesh.far) backend_->DestroyMesh(mesh.far);
+    }
     for (auto& [key, c] : custom_) backend_->DestroyMesh(c.mesh);
     if (gActive == this) gActive = previousActive_;
 }
@@ -36,22 +39,25 @@ Camera* Renderer::DrawingCamera(const Engine& engine) {
     return best;
 }
 
-MeshId Renderer::PrimitiveMesh(MeshShape shape) {
+Renderer::Primitive Renderer::PrimitiveMesh(MeshShape shape) {
     auto it = primitives_.find(static_cast<int>(shape));
     if (it != primitives_.end()) return it->second;
-    MeshData data;
+    // Tessellation for the low-poly look: smooth enough in silhouette at phone size, and cheap for
+    // software rasterisers, whose vertex stage runs on one thread. The far version serves small
+    // on-screen sizes and the shadow map, where the difference cannot be seen.
+    MeshData near, far;
     switch (shape) {
-        case MeshShape::Box: data = meshes::Box(); break;
-        case MeshShape::Sphere: data = meshes::Sphere(); break;
-        case MeshShape::Capsule: data = meshes::Capsule(); break;
-        case MeshShape::Cylinder: data = meshes::Cylinder(); break;
-        case MeshShape::Plane: data = meshes::Plane(); break;
-        case MeshShape::RoundedBox: data = meshes::RoundedBox(); break;
-        case MeshShape::Custom: return 0;
+        case MeshShape::Box: near = meshes::Box(); break;
+        case MeshShape::Sphere: near = meshes::Sphere(18, 12); far = meshes::Sphere(10, 6); break;
+        case MeshShape::Capsule: near = meshes::Capsule(16, 5); far = meshes::Capsule(10, 3); break;
+        case MeshShape::Cylinder: near = meshes::Cylinder(18); far = meshes::Cylinder(10); break;
+        case MeshShape::Plane: near = meshes::Plane(); break;
+        case MeshShape::RoundedBox: near = meshes::RoundedBox(0.1f, 2); far = meshes::RoundedBox(0.1f, 1); break;
+        case MeshShape::Custom: return {};
     }
-    MeshId id = backend_->CreateMesh(data);
-    primitives_.emplace(static_cast<int>(shape), id);
-    return id;
+    Primitive p{backend_->CreateMesh(near), far.indices.empty() ? 0 : backend_->CreateMesh(far)};
+    primitives_.emplace(static_cast<int>(shape), p);
+    return p;
 }
 
 MeshId Renderer::CustomMesh(MeshRenderer& renderer) {
@@ -89,7 +95,13 @@ FrameDesc Renderer::BuildFrame(const Engine& engine, int width, int height, cons
         if (!c->IsActiveAndEnabled()) return true;
         if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
             DrawItem item;
-            item.mesh = r->mesh == MeshShape::Custom ? CustomMesh(*r) : PrimitiveMesh(r->mesh);
+            if (r->mesh == MeshShape::Custom) {
+                item.mesh = CustomMesh(*r);
+            } else {
+                Primitive p = PrimitiveMesh(r->mesh);
+                item.mesh = p.near;
+                item.farMesh = p.far;
+            }
             item.model = r->gameObject()->LocalToWorld();
             item.color = r->material.color;
             item.texture = textures_.Get(r->material.mainTexture.path);

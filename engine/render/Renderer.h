@@ -46,12 +46,15 @@ public:
     TextureCache& textures() { return textures_; }
 
 private:
-    MeshId PrimitiveMesh(MeshShape shape);
+    struct Primitive {
+        MeshId near = 0, far = 0;
+    };
+    Primitive PrimitiveMesh(MeshShape shape);
     MeshId CustomMesh(MeshRenderer& renderer);
 
     std::unique_ptr<RenderBackend> backend_;
     TextureCache textures_;
-    std::unordered_map<int, MeshId> primitives_;
+    std::unordered_map<int, Primitive> primitives_;
     struct Custom {
         MeshId mesh;
         uint64_t lastFrame;

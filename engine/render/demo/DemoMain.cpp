@@ -1,5 +1,6 @@
 // kinday-render-demo: the yard scene in a window, for looking at the renderer.
 //   --size WxH  --fullscreen  --frames N  --screenshot FILE  --fps N  --samples N
+//   --crowd N --figures N: that many extra primitives and people, for timing
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     kd::WindowOptions options;
+    int crowd = 0, figures = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -25,15 +27,20 @@ int main(int argc, char** argv) {
             options.screenshot = argv[++i];
         } else if (arg == "--fps" && next) {
             options.frameCap = std::atoi(argv[++i]);
+        } else if (arg == "--crowd" && next) {
+            crowd = std::atoi(argv[++i]);
+        } else if (arg == "--figures" && next) {
+            figures = std::atoi(argv[++i]);
         } else if (arg == "--samples" && next) {
             options.samples = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--size WxH] [--fullscreen] [--frames N] [--screenshot FILE] [--fps N] [--samples N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--size WxH] [--fullscreen] [--frames N] [--screenshot FILE] [--fps N] [--samples N] [--crowd N] [--figures N]\n", argv[0]);
             return 64;
         }
     }
     kd::Engine engine;
     kd::demo::BuildYard(engine);
+    kd::demo::AddCrowd(engine, crowd, figures);
     kd::UiDrawList panel;
     int panelHeight = 0;
     options.uiDrawList = [&](int w, int h) -> const kd::UiDrawList* {

@@ -122,6 +122,21 @@ void BuildYard(Engine& engine) {
     board->size = {1.4f, 1.4f};
 }
 
+void AddCrowd(Engine& engine, int primitives, int figures) {
+    const MeshShape shapes[] = {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::RoundedBox, MeshShape::Capsule};
+    const Color colours[] = {{0.95f, 0.75f, 0.30f, 1}, {0.45f, 0.70f, 0.90f, 1}, {0.90f, 0.50f, 0.55f, 1}, {0.60f, 0.80f, 0.50f, 1}};
+    const int side = 50;
+    for (int i = 0; i < primitives; ++i) {
+        float x = static_cast<float>(i % side - side / 2) * 1.2f, z = 8.0f + static_cast<float>(i / side) * 1.2f;
+        Part(engine, nullptr, "Crowd", shapes[i % 5], {x, 0.35f, z}, {0.5f, 0.35f, 0.5f}, colours[i % 4], {0, static_cast<float>(i * 17), 0});
+    }
+    for (int i = 0; i < figures; ++i) {
+        float x = static_cast<float>(i % 10) * 1.1f - 5.0f, z = -6.5f - static_cast<float>(i / 10) * 1.3f;
+        Figure(engine, "Person", {x, 0, z}, static_cast<float>(i * 37), 1.2f + 0.05f * static_cast<float>(i % 6),
+               colours[i % 4], colours[(i + 1) % 4]);
+    }
+}
+
 UiDrawList BuildPanel(int width, int height) {
     UiDrawList list;
     const float s = static_cast<float>(height) / 720.0f;  // the layout is authored at 720 px high

@@ -12,6 +12,8 @@ namespace kd::demo {
 
 // Builds the scene into `engine`'s live scene.
 void BuildYard(Engine& engine);
+// Adds `primitives` small shapes in a grid behind the yard and `figures` more people, for timing.
+void AddCrowd(Engine& engine, int primitives, int figures);
 // A UI panel for a width x height screen: a caption in the corner panel, an image and a bar.
 UiDrawList BuildPanel(int width, int height);
 

@@ -43,6 +43,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        float radius = 0;  // bounding sphere about the mesh origin
     };
     struct GpuTexture {
         GLuint texture = 0;
@@ -66,7 +67,8 @@ private:
     void DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj);
     void DrawSky(const FrameDesc& frame);
     void DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows);
-    void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass);
+    // Draws the items whose bounds touch the clip volume of `cullViewProj`.
+    void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
     void DrawSprites(const FrameDesc& frame);
     void DrawUi(const FrameDesc& frame);
 
@@ -92,6 +94,9 @@ private:
     uint64_t frameIndex_ = 0;
     int drawCalls_ = 0;
     std::vector<float> scratch_;
+    std::vector<std::pair<MeshId, const DrawItem*>> lodChoice_;  // DrawBatches' working list
+    Vec3 lodEye_;
+    float lodScale_ = 1;
 };
 
 }  // namespace kd

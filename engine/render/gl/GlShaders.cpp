@@ -65,11 +65,12 @@ float SunVisibility() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - 0.0015;
-    float sum = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, z));
-    return sum / 9.0;
+    // Four filtered taps half a texel apart: each compares 2 x 2 texels, so the edge is a soft
+    // 3 x 3 texel blend at the cost of four lookups.
+    vec2 d = vec2(0.5 * uShadowTexel);
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    return sum * 0.25;
 }
 
 void main() {
@@ -77,7 +78,7 @@ void main() {
     vec4 albedo = vColor * texture(uTexture, vUv);
     // Wrapped diffuse and a sky/ground tint on the ambient give the soft low-contrast look.
     float wrap = clamp((dot(n, uToSun) + 0.25) / 1.25, 0.0, 1.0);
-    float sun = wrap * SunVisibility();
+    float sun = wrap > 0.0 ? wrap * SunVisibility() : 0.0;
     vec3 light = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5) + uSunColor * sun;
     vec3 color = albedo.rgb * light;
     float fog = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
