@@ -39,6 +39,12 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // The video subsystem and the GL driver stay loaded for the rest of the process once opened:
+    // a window made again (display change, a lost Android surface, one window per test) then
+    // skips reloading the driver, and leak checkers can still attribute the driver's own
+    // never-freed allocations.
+    static const bool pinned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
     std::unique_ptr<Window> w(new Window());
     SDL_GLContext context = nullptr;
     std::string reasons;

@@ -346,3 +346,89 @@ TEST_F(RenderTest, RenderParticlesAndBillboardsBlendOverTheScene) {
 
 }  // namespace
 }  // namespace kd::test
+
+namespace kd::test {
+namespace {
+
+TEST_F(RenderTest, RenderFogFadesDistantMeshesToFogColour) {
+    KD_REQUIRE_GL();
+    Engine engine;
+    GameObject* cam = engine.CreateObject("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->clearColor = {0, 0, 0, 1};
+    auto* settings = engine.CreateObject("Settings")->AddComponent<RenderSettings>();
+    settings->fogColor = {0.2f, 0.8f, 0.2f, 1};
+    settings->fogStartDistance = 10;
+    settings->fogEndDistance = 50;
+    GameObject* far = engine.CreateObject("Far");
+    far->SetPosition({0, 0, 80});
+    far->SetLocalScale({20, 20, 1});
+    far->AddComponent<MeshRenderer>()->material.color = {1, 0, 0, 1};
+    GameObject* nearObj = engine.CreateObject("Near");
+    nearObj->SetPosition({3, 0, 8});
+    nearObj->AddComponent<MeshRenderer>()->material.color = {1, 0, 0, 1};
+
+    struct Case {
+        bool fog;
+        Rgb far;
+    };
+    for (Case c : {Case{true, {51, 204, 51}}, Case{false, {-1, -1, -1}}}) {
+        settings->fog = c.fog;
+        Bitmap image = Draw(engine, 64, 64);
+        Rgb got = PixelAt(image, 32, 32);
+        if (c.fog) {
+            EXPECT_NEAR(got.r, c.far.r, 3) << got;
+            EXPECT_NEAR(got.g, c.far.g, 3) << got;
+        } else {
+            EXPECT_GT(got.r, 60) << "no fog: the far wall's own red " << got;
+            EXPECT_LT(got.g, 20) << got;
+        }
+        Vec3 s = camera->WorldToScreenPoint({3, 0, 7.5f}, 64, 64);
+        Rgb nearPx = PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_GT(nearPx.r, 60) << "inside the fog start, untouched: " << nearPx;
+        EXPECT_LT(nearPx.g, 20) << nearPx;
+    }
+}
+
+TEST_F(RenderTest, RenderUiImagesReuploadWhenTheirVersionChanges) {
+    KD_REQUIRE_GL();
+    Engine engine;
+    auto atlas = std::make_shared<Bitmap>();
+    atlas->width = atlas->height = 1;
+    atlas->rgba = {255, 0, 0, 255};
+    UiDrawList ui;
+    UiDrawCmd cmd;
+    cmd.min = {0, 0};
+    cmd.max = {16, 16};
+    cmd.image = atlas;
+    ui.cmds.push_back(cmd);
+    EXPECT_GT(PixelAt(Draw(engine, 16, 16, &ui), 8, 8).r, 250);
+    atlas->rgba = {0, 0, 255, 255};
+    EXPECT_GT(PixelAt(Draw(engine, 16, 16, &ui), 8, 8).r, 250) << "same version: the uploaded copy stays";
+    ++atlas->version;
+    Rgb after = PixelAt(Draw(engine, 16, 16, &ui), 8, 8);
+    EXPECT_EQ(after.r, 0);
+    EXPECT_GT(after.b, 250) << "a new version is uploaded";
+}
+
+TEST_F(RenderTest, RenderFollowsTheDrawableSize) {
+    KD_REQUIRE_GL();
+    Engine engine;
+    UiDrawList ui;
+    UiDrawCmd corner;
+    corner.min = {90, 40};
+    corner.max = {100, 50};
+    corner.color = {1, 1, 1, 1};
+    ui.cmds.push_back(corner);
+    Bitmap small = Draw(engine, 64, 64, &ui);
+    EXPECT_EQ(small.width, 64);
+    Bitmap wide = Draw(engine, 100, 50, &ui);
+    ASSERT_EQ(wide.width, 100);
+    ASSERT_EQ(wide.height, 50);
+    EXPECT_EQ(PixelAt(wide, 99, 49).r, 255) << "the bottom-right corner quad reaches the new corner";
+    EXPECT_EQ(PixelAt(wide, 89, 49).r, 0);
+}
+
+}  // namespace
+}  // namespace kd::test
