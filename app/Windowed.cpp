@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -10,6 +12,68 @@
 #include "engine/render/gl/GlBackend.h"
 
 namespace kd {
+
+bool ParseWindowFlag(WindowOptions& options, int argc, char** argv, int& i, std::string* error) {
+    if (error) error->clear();
+    const std::string flag = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto fail = [&](const char* what) {
+        if (error) *error = flag + ": " + what;
+        return false;
+    };
+    auto positive = [&](int& out) {
+        char* end = nullptr;
+        long n = value ? std::strtol(value, &end, 10) : 0;
+        if (!value || *end != '\0' || n <= 0 || n > 1000000) return false;
+        out = static_cast<int>(n);
+        return true;
+    };
+    if (flag == "--fullscreen") {
+        options.window.fullscreen = true;
+        return true;
+    }
+    if (flag == "--no-vsync") {
+        options.window.vsync = false;
+        return true;
+    }
+    if (flag == "--size") {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (!value || std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+            return fail("expects WIDTHxHEIGHT, each 64..16384");
+        options.window.width = w;
+        options.window.height = h;
+        ++i;
+        return true;
+    }
+    if (flag == "--fps" || flag == "--frames") {
+        int n = 0;
+        if (!positive(n)) return fail("expects a positive whole number");
+        if (flag == "--fps") {
+            options.frameCap = n;
+        } else {
+            options.frames = n;
+            options.fixedFrameTime = 1.0f / 60.0f;
+        }
+        ++i;
+        return true;
+    }
+    if (flag == "--samples") {
+        char* end = nullptr;
+        long n = value ? std::strtol(value, &end, 10) : -1;
+        if (!value || *end != '\0' || n < 0 || n > 16) return fail("expects 0..16");
+        options.samples = static_cast<int>(n);
+        ++i;
+        return true;
+    }
+    if (flag == "--screenshot") {
+        if (!value || !*value) return fail("expects a file name");
+        options.screenshot = value;
+        ++i;
+        return true;
+    }
+    return false;
+}
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
     std::string error;

@@ -31,6 +31,14 @@ struct WindowOptions {
     std::function<void(Renderer&)> onRendererReady;
 };
 
+// Reads the windowed-mode flag at argv[i], moving i past its value when it takes one:
+//   --fullscreen  --size WxH  --fps N (frame cap)  --samples N  --no-vsync
+//   --frames N (stop after N frames, stepping the engine 1/60 s each, so runs repeat exactly)
+//   --screenshot FILE (with --frames: the last frame as a PNG)
+// False when argv[i] is none of these (`error` empty) or its value is missing or malformed
+// (`error` says what was wrong); options are unchanged then.
+bool ParseWindowFlag(WindowOptions& options, int argc, char** argv, int& i, std::string* error);
+
 // Runs until the window closes, the engine asks to quit or `frames` have run; commits the
 // preference store (Engine::Suspend) on the way out. Returns 0, or 1 when no window or renderer
 // could be made, or 2 when the screenshot could not be written.

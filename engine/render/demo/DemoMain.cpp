@@ -15,28 +15,15 @@ int main(int argc, char** argv) {
     int crowd = 0, figures = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--fullscreen") {
-            options.window.fullscreen = true;
-        } else if (arg == "--size" && next && std::sscanf(next, "%dx%d", &options.window.width, &options.window.height) == 2) {
-            ++i;
-        } else if (arg == "--frames" && next) {
-            options.frames = std::atoi(argv[++i]);
-            options.fixedFrameTime = 1.0f / 60.0f;
-        } else if (arg == "--screenshot" && next) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--fps" && next) {
-            options.frameCap = std::atoi(argv[++i]);
-        } else if (arg == "--crowd" && next) {
-            crowd = std::atoi(argv[++i]);
-        } else if (arg == "--figures" && next) {
-            figures = std::atoi(argv[++i]);
-        } else if (arg == "--samples" && next) {
-            options.samples = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--size WxH] [--fullscreen] [--frames N] [--screenshot FILE] [--fps N] [--samples N] [--crowd N] [--figures N]\n", argv[0]);
-            return 64;
+        std::string error;
+        if (kd::ParseWindowFlag(options, argc, argv, i, &error)) continue;
+        if (error.empty() && (arg == "--crowd" || arg == "--figures") && i + 1 < argc) {
+            (arg == "--crowd" ? crowd : figures) = std::atoi(argv[++i]);
+            continue;
         }
+        std::fprintf(stderr, "%s%susage: %s [--size WxH] [--fullscreen] [--no-vsync] [--frames N] [--screenshot FILE] [--fps N]"
+                     " [--samples N] [--crowd N] [--figures N]\n", error.c_str(), error.empty() ? "" : "\n", argv[0]);
+        return 64;
     }
     kd::Engine engine;
     kd::demo::BuildYard(engine);

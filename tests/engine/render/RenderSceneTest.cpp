@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/ImageIo.h"
@@ -389,6 +390,22 @@ TEST_F(RenderTest, RenderFogFadesDistantMeshesToFogColour) {
         EXPECT_GT(nearPx.r, 60) << "inside the fog start, untouched: " << nearPx;
         EXPECT_LT(nearPx.g, 20) << nearPx;
     }
+}
+
+TEST_F(RenderTest, RenderMissingTextureFallsBackToMaterialColourAndLogsOnce) {
+    KD_REQUIRE_GL();
+    BoxScene scene;
+    scene.box->SetMainTexture("textures/no-such-file.png");
+    const uint64_t mark = Log::Get().NextIndex();
+    Bitmap image = Draw(scene.engine, 80, 60);
+    Draw(scene.engine, 80, 60);
+    Vec2 c = scene.Screen({0, 0.5f, 0}, 80, 60);
+    Rgb box = PixelAt(image, static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(box.r, 120) << box;
+    EXPECT_LT(box.g, box.r / 2) << box;
+    int warnings = 0;
+    for (const LogLine& line : Log::Get().Since(mark)) warnings += line.text.find("no-such-file.png") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(RenderTest, RenderUiImagesReuploadWhenTheirVersionChanges) {

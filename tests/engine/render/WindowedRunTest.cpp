@@ -57,7 +57,8 @@ TEST(RenderWindowedRun, DemoRunsFramesAndWritesANonBlankScreenshot) {
 TEST(RenderWindowedRun, DemoFailsCleanlyWithoutAWindowAndOnBadArguments) {
     ASSERT_TRUE(fs::exists(DemoBinary()));
     EXPECT_EQ(RunDemo("--frames 1", "no-such-driver"), 1);
-    EXPECT_EQ(RunDemo("--bogus"), 64);
+    for (const char* bad : {"--bogus", "--size 10x10", "--size 640", "--frames 0", "--fps x", "--samples 99", "--screenshot"})
+        EXPECT_EQ(RunDemo(bad), 64) << bad;
     EXPECT_EQ(RunDemo("--frames 1 --screenshot /nonexistent-dir/x.png"), 2);
 }
 
