@@ -112,6 +112,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         if (frame == 0) dt = 1.0f / 60.0f;
         // A stall (a debugger, a slow load) must not fling the simulation forward.
         dt = options.fixedFrameTime > 0 ? options.fixedFrameTime : std::clamp(dt, 0.0f, 0.1f);
+        if (options.beforeFrame) options.beforeFrame();
         engine.Frame(dt);
 
         int w = 0, h = 0;

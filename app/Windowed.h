@@ -27,6 +27,8 @@ struct WindowOptions {
     std::function<void(const PointerSample&)> onPointer;
     // Window focus changes (audio pauses while unfocused).
     std::function<void(bool focused)> onFocus;
+    // Called before every frame's engine step (the automation driver's socket).
+    std::function<void()> beforeFrame;
     // Called once the renderer exists (automation hooks, tools); it lives until RunWindowed returns.
     std::function<void(Renderer&)> onRendererReady;
 };

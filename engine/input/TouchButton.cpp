@@ -5,7 +5,7 @@
 
 namespace kd {
 
-KD_REGISTER(TouchButton) { t.Field("buttonName", &TouchButton::buttonName); }
+KD_REGISTER(TouchButton) { t.Field("name", &TouchButton::buttonName); }
 
 void TouchButton::OnPointerDown(const PointerEvent& e) {
     UiSystem* ui = UiSystem::Get();

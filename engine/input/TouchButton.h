@@ -14,7 +14,7 @@ namespace kd {
 class TouchButton : public Component {
     KD_COMPONENT(TouchButton)
 public:
-    std::string buttonName = "Fire1";  // the virtual button it holds
+    std::string buttonName = "Fire1";  // the virtual button it holds; scene field "name"
 
     bool pressed() const { return !fingers_.empty(); }
 

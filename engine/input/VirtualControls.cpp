@@ -42,7 +42,7 @@ void VirtualControls::AddDelta(std::string_view axis, float delta) {
 void VirtualControls::HoldButton(std::string_view button, Handle source, bool held) {
     auto it = holds_.find(button);
     if (it == holds_.end()) it = holds_.emplace(std::string(button), std::set<uint64_t>{}).first;
-    if (held) it->second.insert(Key(source));
+    if (held && it->second.insert(Key(source)).second) tapped_.insert(it->first);
     else it->second.erase(Key(source));
 }
 
@@ -86,11 +86,16 @@ void VirtualControls::Apply(Input& input) {
     deltas_.clear();
     for (const auto& [button, held] : buttons) {
         auto [it, fresh] = writtenButtons_.emplace(button, false);
-        if (it->second != held) {
+        if (!held && !it->second && tapped_.count(button)) {
+            // Pressed and let go within one pointer pass: still one press, like a key tapped between frames.
+            input.SetButtonNow(button, true);
+            input.SetButtonNow(button, false);
+        } else if (it->second != held) {
             input.SetButtonNow(button, held);
             it->second = held;
         }
     }
+    tapped_.clear();
 }
 
 }  // namespace kd

@@ -5,6 +5,9 @@
 // writes the merged result. Only changes are written, so another writer (the automation driver's
 // `axis` and `button` commands) keeps its value while no control here touches that axis or button.
 //
+// A drag zone writes its axes only while a finger moves on it (and 0 once after), so the platform's
+// own mouse motion can drive "Mouse X" / "Mouse Y" the rest of the time.
+//
 // Desktop keys (as the platform layer names them): W/S and UpArrow/DownArrow drive "Vertical",
 // D/A and RightArrow/LeftArrow drive "Horizontal", Space holds "Jump", LeftShift holds "Sprint".
 #pragma once
@@ -42,6 +45,7 @@ private:
     std::map<std::string, std::map<uint64_t, float>, std::less<>> axes_;
     std::map<std::string, float, std::less<>> deltas_;
     std::map<std::string, std::set<uint64_t>, std::less<>> holds_;
+    std::set<std::string, std::less<>> tapped_;  // pressed since the last Apply, maybe let go again
     // What Apply wrote last, per name.
     std::map<std::string, float, std::less<>> writtenAxes_;
     std::map<std::string, float, std::less<>> writtenDeltas_;

@@ -99,10 +99,10 @@ std::string Window::KeyName(int key) {
         case SDLK_RCTRL: return "RightControl";
         case SDLK_LALT: return "LeftAlt";
         case SDLK_RALT: return "RightAlt";
-        case SDLK_UP: return "Up";
-        case SDLK_DOWN: return "Down";
-        case SDLK_LEFT: return "Left";
-        case SDLK_RIGHT: return "Right";
+        case SDLK_UP: return "UpArrow";
+        case SDLK_DOWN: return "DownArrow";
+        case SDLK_LEFT: return "LeftArrow";
+        case SDLK_RIGHT: return "RightArrow";
         // Android's back button arrives as AC Back; the game treats it as Escape.
         case SDLK_AC_BACK: return "Escape";
         default: return {};

@@ -13,15 +13,24 @@ namespace kd {
 namespace {
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding between neighbours
-constexpr const char* kDebianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDebianFonts = "/usr/share/fonts/truetype/dejavu/";
+}  // namespace
+
+namespace {
+std::string FindFont(const char* file) {
+    const std::filesystem::path shipped = std::filesystem::path(KINDAY_CONTENT_DIR) / "fonts" / file;
+    std::error_code ec;
+    return std::filesystem::exists(shipped, ec) ? shipped.string() : std::string(kDebianFonts) + file;
+}
 }  // namespace
 
 Font& Font::Default() {
-    static Font font([] {
-        const std::filesystem::path shipped = std::filesystem::path(KINDAY_CONTENT_DIR) / "fonts" / "DejaVuSans.ttf";
-        std::error_code ec;
-        return std::filesystem::exists(shipped, ec) ? shipped.string() : std::string(kDebianFont);
-    }());
+    static Font font(FindFont("DejaVuSans.ttf"));
+    return font;
+}
+
+Font& Font::Bold() {
+    static Font font(FindFont("DejaVuSans-Bold.ttf"));
     return font;
 }
 
@@ -40,18 +49,18 @@ Font::Font(const std::string& file) : file_(file) {
 Font::~Font() = default;
 
 float Font::Ascent(int pixelSize) const {
-    return info_ ? ascent_ * stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize)) : 0;
+    return info_ ? ascent_ * stbtt_ScaleForMappingEmToPixels(info_.get(), static_cast<float>(pixelSize)) : 0;
 }
 float Font::Descent(int pixelSize) const {
-    return info_ ? -descent_ * stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize)) : 0;
+    return info_ ? -descent_ * stbtt_ScaleForMappingEmToPixels(info_.get(), static_cast<float>(pixelSize)) : 0;
 }
 float Font::LineHeight(int pixelSize) const {
-    return info_ ? (ascent_ - descent_ + lineGap_) * stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize)) : 0;
+    return info_ ? (ascent_ - descent_ + lineGap_) * stbtt_ScaleForMappingEmToPixels(info_.get(), static_cast<float>(pixelSize)) : 0;
 }
 float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
     if (!info_) return 0;
     return stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right)) *
-           stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
+           stbtt_ScaleForMappingEmToPixels(info_.get(), static_cast<float>(pixelSize));
 }
 
 bool Font::Place(int w, int h, int& x, int& y) {
@@ -83,7 +92,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     if (it != glyphs_.end()) return it->second;
     Glyph g;
     if (info_) {
-        const float scale = stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
+        const float scale = stbtt_ScaleForMappingEmToPixels(info_.get(), static_cast<float>(pixelSize));
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(info_.get(), static_cast<int>(codepoint), &advance, &bearing);
         g.advance = advance * scale;

@@ -28,6 +28,8 @@ public:
     // The shared UI font: content/fonts/DejaVuSans.ttf when shipped beside the content, else the
     // Debian path of fonts-dejavu-core. Missing font: Valid() is false and texts draw nothing.
     static Font& Default();
+    // Its bold face (DejaVuSans-Bold.ttf, found the same way), for titles.
+    static Font& Bold();
     // Loads a TrueType file; Valid() tells whether it worked.
     explicit Font(const std::string& file);
     ~Font();

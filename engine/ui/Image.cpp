@@ -17,10 +17,11 @@ KD_REGISTER_ENUM(FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2
 
 KD_REGISTER_DERIVED(Image, Graphic) {
     t.Field("sprite", &Image::sprite);
-    t.Field("imageType", &Image::type);
+    t.Field("imageType", &Image::type);  // "type" names the component in scene data
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
+    t.Field("preserveAspect", &Image::preserveAspect);
     t.Field("fillAmount", &Image::fillAmount).afterSet = [](void* i) {
         auto* image = static_cast<Image*>(i);
         image->SetFillAmount(image->fillAmount);
@@ -92,7 +93,7 @@ void Image::Awake() { SetFillAmount(fillAmount); }
 
 void Image::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
     UiDrawCmd base;
-    base.color = color;
+    base.color = color * tint();
     base.color.a *= alpha;
     if (base.color.a <= 0) return;
     if (!sprite.Empty()) {
@@ -100,7 +101,13 @@ void Image::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
         base.image = Images::Load(sprite.path, &error);
         if (!base.image) Log::Get().Once(LogLevel::Warning, "Image.sprite " + sprite.path, "Image on " + gameObject()->Path() + ": sprite " + error);
     }
-    const UiRect& r = placed.rect;
+    UiRect r = placed.rect;
+    if (preserveAspect && base.image && base.image->width > 0 && base.image->height > 0 && r.Size().x > 0 && r.Size().y > 0) {
+        const Vec2 size = r.Size(), c = r.Center();
+        const float aspect = static_cast<float>(base.image->width) / base.image->height;
+        const Vec2 fit = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+        r = {c - fit * 0.5f, c + fit * 0.5f};
+    }
     if (type == ImageType::Simple) {
         out.cmds.push_back(Part(r, r.min.x, r.min.y, r.max.x, r.max.y, base));
         return;

@@ -29,11 +29,12 @@ class Image : public Graphic {
     KD_COMPONENT(Image)
 public:
     Asset<Sprite> sprite;                     // PNG under content/; empty: a plain colour rectangle
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;      // scene field "imageType" ("type" names the component)
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;                       // edge (or, radial, the direction) the fill starts from
     bool fillClockwise = true;                // radial only, as seen on screen
     float fillAmount = 1;                     // 0..1 of the fill shown (Filled only); kept clamped
+    bool preserveAspect = false;              // fit the sprite's proportions inside the rect, centred
 
     // Sets the fill, clamped to 0..1.
     void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }

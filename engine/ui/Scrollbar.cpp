@@ -34,7 +34,10 @@ void Scrollbar::SetValueWithoutNotify(float v) {
 
 void Scrollbar::Awake() { SetValueWithoutNotify(value); }
 
-void Scrollbar::OnPointerDown(const PointerEvent& e) { FollowPointer(e.position); }
+void Scrollbar::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
+    FollowPointer(e.position);
+}
 void Scrollbar::OnBeginDrag(const PointerEvent& e) { FollowPointer(e.position); }
 void Scrollbar::OnDrag(const PointerEvent& e) { FollowPointer(e.position); }
 

@@ -7,12 +7,14 @@
 
 namespace kd {
 
+KD_REGISTER_ENUM(FontStyle, {"Normal", 0}, {"Bold", 1});
 KD_REGISTER_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
                  {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
 
 KD_REGISTER_DERIVED(Text, Graphic) {
     t.Field("text", &Text::text);
     t.Field("fontSize", &Text::fontSize);
+    t.Field("fontStyle", &Text::fontStyle);
     t.Field("alignment", &Text::alignment);
     t.Field("wrapping", &Text::wrapping);
     t.Field("lineSpacing", &Text::lineSpacing);
@@ -96,8 +98,10 @@ std::vector<Line> BreakLines(Font& font, const std::string& text, float width, i
 
 }  // namespace
 
+Font& Text::Face() const { return fontStyle == FontStyle::Bold ? Font::Bold() : Font::Default(); }
+
 Vec2 Text::Measure(float width, int pixelSize) const {
-    Font& font = Font::Default();
+    Font& font = Face();
     if (!font.Valid() || pixelSize <= 0) return {0, 0};
     const std::vector<Line> lines = BreakLines(font, text, wrapping ? width : 0, pixelSize);
     float w = 0;
@@ -108,7 +112,7 @@ Vec2 Text::Measure(float width, int pixelSize) const {
 
 void Text::Layout(const UiRect& rect, int px) {
     quads_.clear();
-    Font& font = Font::Default();
+    Font& font = Face();
     if (!font.Valid() || px <= 0 || text.empty()) return;
     const Vec2 size = rect.Size();
     const std::vector<Line> lines = BreakLines(font, text, wrapping ? size.x : 0, px);
@@ -142,7 +146,7 @@ void Text::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
     const int px = static_cast<int>(std::lround(fontSize * placed.unit.y));
     const UiRect& r = placed.rect;
     if (text != laidText_ || px != laidPixels_ || r.min != laidRect_.min || r.max != laidRect_.max ||
-        alignment != laidAlignment_ || wrapping != laidWrapping_ || lineSpacing != laidSpacing_) {
+        alignment != laidAlignment_ || wrapping != laidWrapping_ || lineSpacing != laidSpacing_ || fontStyle != laidStyle_) {
         Layout(r, px);
         laidText_ = text;
         laidPixels_ = px;
@@ -150,8 +154,9 @@ void Text::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
         laidAlignment_ = alignment;
         laidWrapping_ = wrapping;
         laidSpacing_ = lineSpacing;
+        laidStyle_ = fontStyle;
     }
-    Color c = color;
+    Color c = color * tint();
     c.a *= alpha;
     if (c.a <= 0) return;
     for (const Quad& q : quads_) {

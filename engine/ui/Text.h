@@ -1,6 +1,7 @@
 // A text label: UTF-8 text in the UI font, laid out in the widget's rectangle.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 
 namespace kd {
 
+class Font;
+
+enum class FontStyle { Normal, Bold };
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Graphic {
@@ -19,6 +23,7 @@ public:
 
     std::string text;                                 // UTF-8; "\n" starts a new line
     int fontSize = kBodySize;                         // em height in canvas units
+    FontStyle fontStyle = FontStyle::Normal;          // Bold: DejaVu Sans Bold, for titles
     TextAnchor alignment = TextAnchor::UpperLeft;     // where the block of lines sits in the rect
     bool wrapping = true;                             // break lines at spaces to fit the width; off: lines overflow
     float lineSpacing = 1;                            // multiplies the font's line height
@@ -34,6 +39,7 @@ private:
         std::shared_ptr<const Bitmap> page;
     };
     void Layout(const UiRect& rect, int pixelSize);
+    Font& Face() const;
 
     // The last layout, rebuilt only when something it depends on changes.
     std::vector<Quad> quads_;
@@ -42,6 +48,7 @@ private:
     int laidPixels_ = -1;
     TextAnchor laidAlignment_ = TextAnchor::UpperLeft;
     bool laidWrapping_ = true;
+    FontStyle laidStyle_ = FontStyle::Normal;
     float laidSpacing_ = 1;
 };
 

@@ -65,14 +65,16 @@ public:
         if constexpr (sizeof...(Args) == 1) value = OpArg(args...);
         for (size_t i = 0; i < calls.size(); ++i)
             InvokeCall(calls[i], sender, std::string(name) + "[" + std::to_string(i) + "]", value);
-        // Handlers may add handlers: those wait for the next time.
+        // Handlers may add handlers (those wait for the next time) or fire this event again; dead
+        // ones are swept only by the outermost call, so no index shifts under a running loop.
+        ++depth_;
         const size_t n = listeners_.size();
         for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
             if (!Alive(listeners_[i])) continue;
             auto fn = listeners_[i].fn;
             Guarded(sender, name, [&] { fn(args...); });
         }
-        std::erase_if(listeners_, [](const Listener& l) { return !Alive(l); });
+        if (--depth_ == 0) std::erase_if(listeners_, [](const Listener& l) { return !Alive(l); });
     }
 
 private:
@@ -83,6 +85,7 @@ private:
     };
     static bool Alive(const Listener& l) { return !l.owned || Object::Resolve(l.owner) != nullptr; }
     std::vector<Listener> listeners_;
+    int depth_ = 0;
 };
 
 // Registers `member` (a UiEvent) as the scene field `name`: its list of bound calls.

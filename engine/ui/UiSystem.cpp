@@ -5,11 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/TouchButton.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace kd {
 
@@ -98,13 +104,13 @@ std::vector<UiSystem::Element> UiSystem::Collect() const {
         screen.rect = {{0, 0}, screen_};
         const float s = c->ScaleFactor(screen_);
         screen.unit = {s, s};
-        Visit(c->gameObject(), screen, GroupState{}, true, out);
+        Visit(c->gameObject(), screen, GroupState{}, Clip{}, true, out);
     }
     return out;
 }
 
-void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState& group, bool isRoot,
-                     std::vector<Element>& out) const {
+void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState& group, const Clip& parentClip,
+                     bool isRoot, std::vector<Element>& out) const {
     if (!o->activeInHierarchy()) return;
     if (!isRoot)
         if (Canvas* nested = o->GetComponent<Canvas>(); nested && !nested->Enabled()) return;
@@ -123,9 +129,19 @@ void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState&
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
         if (g->Enabled() && g->ignoreParentGroups) state = GroupState{};
     ApplyGroups(o, state);
+    Clip clip = parentClip;
+    if (RectMask* mask = o->GetComponent<RectMask>(); mask && mask->Enabled()) {
+        const UiRect& r = placed.rect;
+        clip.rect = clip.on ? UiRect{{std::max(r.min.x, clip.rect.min.x), std::max(r.min.y, clip.rect.min.y)},
+                                     {std::min(r.max.x, clip.rect.max.x), std::min(r.max.y, clip.rect.max.y)}}
+                            : r;
+        clip.rect.max = {std::max(clip.rect.max.x, clip.rect.min.x), std::max(clip.rect.max.y, clip.rect.min.y)};
+        clip.on = true;
+    }
+    // The mask's own graphics are clipped by the masks above only.
     for (Graphic* g : o->GetComponents<Graphic>())
-        if (g->Enabled()) out.push_back({o, g, placed, state});
-    for (const auto& child : o->Children()) Visit(child.get(), placed, state, false, out);
+        if (g->Enabled()) out.push_back({o, g, placed, state, parentClip.on, parentClip.rect});
+    for (const auto& child : o->Children()) Visit(child.get(), placed, state, clip, false, out);
 }
 
 bool UiSystem::Placement(const GameObject* object, UiPlacement& out) const {
@@ -156,7 +172,9 @@ bool UiSystem::Placement(const GameObject* object, UiPlacement& out) const {
 
 const UiSystem::Element* UiSystem::Hit(const std::vector<Element>& elements, Vec2 position) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (it->graphic->raycastTarget && it->group.blocksRaycasts && it->placement.rect.Contains(position)) return &*it;
+        if (it->graphic->raycastTarget && it->group.blocksRaycasts && it->placement.rect.Contains(position) &&
+            (!it->clipped || it->clip.Contains(position)))
+            return &*it;
     return nullptr;
 }
 
@@ -195,8 +213,10 @@ void UiSystem::Down(int64_t id, Vec2 position) {
     p.press = downTarget ? downTarget : HandlerFor(over, kHookPointerClick);
     p.drag = HandlerFor(over, kHookBeginDrag | kHookDrag);
     p.eligibleForClick = true;
+    // Taken before selecting: an input field's end-of-edit handler runs there and may change anything.
+    const PointerEvent e = EventFor(id, p, {0, 0}, over);
     if (Selectable* s = NearestInChain<Selectable>(over); s && s->IsInteractable()) SetSelected(s->gameObject());
-    if (downTarget) Send(downTarget, kHookPointerDown, &Component::OnPointerDown, "OnPointerDown", EventFor(id, p, {0, 0}, over));
+    if (downTarget) Send(downTarget, kHookPointerDown, &Component::OnPointerDown, "OnPointerDown", e);
 }
 
 void UiSystem::Move(int64_t id, Vec2 position) {
@@ -207,17 +227,22 @@ void UiSystem::Move(int64_t id, Vec2 position) {
     p.position = position;
     GameObject* drag = p.drag.Get();
     if (!drag) return;
+    // A handler may load a scene, which forgets every pointer: look the pointer up again after each.
     if (!p.dragging) {
         if (Vec2::Distance(position, p.pressPosition) < dragThreshold) return;
         p.dragging = true;
-        Send(drag, kHookBeginDrag, &Component::OnBeginDrag, "OnBeginDrag", EventFor(id, p, delta, nullptr));
-        if (GameObject* press = p.press.Get(); press && press != drag) {
-            Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", EventFor(id, p, delta, nullptr));
-            p.press = nullptr;
-            p.eligibleForClick = false;
-        }
+        GameObject* press = p.press.Get();
+        if (press == drag) press = nullptr;
+        else p.press = nullptr;  // the drag takes the pointer over: no click at the release
+        if (press) p.eligibleForClick = false;
+        const PointerEvent e = EventFor(id, p, delta, nullptr);
+        Send(drag, kHookBeginDrag, &Component::OnBeginDrag, "OnBeginDrag", e);
+        if (press) Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", e);
+        it = pointers_.find(id);
+        if (it == pointers_.end()) return;
     }
-    if (GameObject* still = p.drag.Get()) Send(still, kHookDrag, &Component::OnDrag, "OnDrag", EventFor(id, p, delta, nullptr));
+    if (GameObject* still = it->second.drag.Get())
+        Send(still, kHookDrag, &Component::OnDrag, "OnDrag", EventFor(id, it->second, delta, nullptr));
 }
 
 void UiSystem::Up(int64_t id, Vec2 position) {
@@ -235,7 +260,7 @@ void UiSystem::Up(int64_t id, Vec2 position) {
     const PointerEvent e = EventFor(id, p, delta, hovered);
     if (GameObject* press = p.press.Get()) {
         Send(press, kHookPointerUp, &Component::OnPointerUp, "OnPointerUp", e);
-        if (p.eligibleForClick && over && HandlerFor(over, kHookPointerClick) == press && p.press.Get())
+        if (p.eligibleForClick && over && HandlerFor(over, kHookPointerClick) == press)
             Send(press, kHookPointerClick, &Component::OnPointerClick, "OnPointerClick", e);
     }
     if (p.dragging) {
@@ -260,7 +285,45 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::LateUpdate(float) {
     drawList_.Clear();
-    for (const Element& e : Collect()) Guarded(e.graphic, "Draw", [&] { e.graphic->Draw(drawList_, e.placement, e.group.alpha); });
+    for (const Element& e : Collect()) {
+        const size_t first = drawList_.cmds.size();
+        Guarded(e.graphic, "Draw", [&] { e.graphic->Draw(drawList_, e.placement, e.group.alpha); });
+        if (!e.clipped) continue;
+        for (size_t i = first; i < drawList_.cmds.size(); ++i) {
+            UiDrawCmd& cmd = drawList_.cmds[i];
+            cmd.clip = true;
+            cmd.clipMin = e.clip.min;
+            cmd.clipMax = e.clip.max;
+        }
+    }
+}
+
+void UiSystem::ReleaseAllPointers() {
+    for (const auto& [id, p] : pointers_)
+        if (p.down) PointerUp(id, p.position);
+}
+
+std::vector<std::string> UiSystem::TouchSizeFaults() const {
+    std::vector<std::string> faults;
+    auto small = [](Vec2 size) { return size.x < Selectable::kMinTouchSize - 0.5f || size.y < Selectable::kMinTouchSize - 0.5f; };
+    std::vector<const GameObject*> seen;
+    for (const Element& e : Collect()) {
+        if (std::find(seen.begin(), seen.end(), e.object) != seen.end()) continue;
+        seen.push_back(e.object);
+        const Vec2 size{e.placement.rect.Size().x / e.placement.unit.x, e.placement.rect.Size().y / e.placement.unit.y};
+        char dims[64];
+        std::snprintf(dims, sizeof dims, "%.0f x %.0f", size.x, size.y);
+        for (const auto& c : e.object->Components()) {
+            const bool control = dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Toggle*>(c.get()) ||
+                                 dynamic_cast<const InputField*>(c.get()) || dynamic_cast<const TouchButton*>(c.get()) ||
+                                 dynamic_cast<const Joystick*>(c.get());
+            if (control && c->IsActiveAndEnabled() && small(size))
+                faults.push_back(c->Describe() + " is " + dims + " canvas units; a touch control needs at least 88 on each side");
+            if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->Enabled() && !t->text.empty() && t->fontSize < Text::kBodySize)
+                faults.push_back(c->Describe() + " has font size " + std::to_string(t->fontSize) + "; body text needs at least 24");
+        }
+    }
+    return faults;
 }
 
 void UiSystem::SceneUnloading() {

@@ -55,6 +55,9 @@ public:
     void PointerDown(int64_t id, Vec2 position);
     void PointerMove(int64_t id, Vec2 position);
     void PointerUp(int64_t id, Vec2 position);
+    // Releases every pointer that is down where it last was (focus lost, app sent to the background),
+    // so no stick or button stays held.
+    void ReleaseAllPointers();
     // Pointers currently down (ids), for tests and the automation driver.
     std::vector<int64_t> PointersDown() const;
 
@@ -77,6 +80,9 @@ public:
     // panel group that refuses input or lets presses through, not interactable, or nothing there
     // handles a press.
     bool Click(GameObject* object, std::string& error);
+    // Touch-size faults among what is shown now: controls (buttons, toggles, input fields, touch
+    // buttons, sticks) under 88 canvas units on a side, texts under 24 units. One line each.
+    std::vector<std::string> TouchSizeFaults() const;
 
     // ---- output
     const UiDrawList& DrawList() const { return drawList_; }
@@ -92,6 +98,12 @@ private:
         Graphic* graphic;
         UiPlacement placement;
         GroupState group;
+        bool clipped;  // inside a mask: only `clip` shows and takes presses
+        UiRect clip;
+    };
+    struct Clip {
+        bool on = false;
+        UiRect rect;
     };
     struct Pointer {
         Vec2 position, pressPosition;
@@ -108,7 +120,7 @@ private:
     };
 
     std::vector<Element> Collect() const;
-    void Visit(GameObject* object, const UiPlacement& parent, const GroupState& group, bool isRoot,
+    void Visit(GameObject* object, const UiPlacement& parent, const GroupState& group, const Clip& clip, bool isRoot,
                std::vector<Element>& out) const;
     static const Element* Hit(const std::vector<Element>& elements, Vec2 position);
     void Down(int64_t id, Vec2 position);

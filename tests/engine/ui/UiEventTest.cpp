@@ -473,5 +473,50 @@ TEST(UiEventTest, TopmostCanvasTakesThePress) {
     EXPECT_EQ(underClicks, 1);
 }
 
+TEST(UiEventTest, ButtonTintsItsGraphicWhilePressedAndWhenDisabled) {
+    UiHarness h;
+    GameObject* canvas = h.MakeCanvas();
+    GameObject* object = h.Widget(canvas, "Ok", {100, 100}, {300, 200});
+    auto* button = object->AddComponent<Button>();
+    Image* image = object->GetComponent<Image>().Get();
+    image->color = {1, 0.5f, 1, 1};
+    button->targetGraphic = image;
+    auto drawn = [&] { return h.ui->DrawList().cmds.at(0).color; };
+    const Color pressed = Color{1, 0.5f, 1, 1} * button->pressedColor;
+
+    h.Step();
+    EXPECT_EQ(drawn(), (Color{1, 0.5f, 1, 1}));
+    h.ui->PointerDown(0, {200, 150});
+    h.Step();
+    EXPECT_EQ(drawn(), pressed);
+    h.ui->PointerMove(0, {600, 600});  // slid off: still the finger that pressed it
+    h.Step();
+    EXPECT_EQ(drawn(), pressed);
+    h.ui->PointerUp(0, {600, 600});
+    h.Step();
+    EXPECT_EQ(drawn(), (Color{1, 0.5f, 1, 1}));
+    canvas->AddComponent<CanvasGroup>()->interactable = false;
+    h.Step();
+    EXPECT_EQ(drawn(), Color({1, 0.5f, 1, 1}) * button->disabledColor);
+}
+
+TEST(UiEventTest, TouchSizeFaultsNameSmallControlsAndSmallText) {
+    UiHarness h;
+    GameObject* canvas = h.MakeCanvas();
+    h.Widget(canvas, "Big", {0, 0}, {88, 88})->AddComponent<Button>();
+    h.Widget(canvas, "Thin", {100, 0}, {300, 40})->AddComponent<Button>();
+    auto* caption = h.Widget(canvas, "Caption", {0, 100}, {300, 140}, false)->AddComponent<Text>();
+    caption->text = "small print";
+    caption->fontSize = 16;
+    h.Widget(canvas, "Body", {0, 200}, {300, 240}, false)->AddComponent<Text>()->text = "fine";
+    const std::vector<std::string> faults = h.ui->TouchSizeFaults();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "Button on Canvas/Thin is 200 x 40 canvas units; a touch control needs at least 88 on each side");
+    EXPECT_EQ(faults[1], "Text on Canvas/Caption has font size 16; body text needs at least 24");
+    // Canvas units, so a bigger screen changes nothing.
+    h.ui->SetScreenSize({2560, 1440});
+    EXPECT_EQ(h.ui->TouchSizeFaults().size(), 2u);
+}
+
 }  // namespace
 }  // namespace kd::test
