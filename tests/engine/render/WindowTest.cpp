@@ -74,8 +74,8 @@ TEST_F(RenderWindowTest, KeysReachInputByEngineNameAndRepeatsAreIgnored) {
 TEST_F(RenderWindowTest, KeyNamesMatchTheEngines) {
     const std::pair<SDL_Keycode, const char*> table[] = {
         {SDLK_ESCAPE, "Escape"}, {SDLK_l, "L"},      {SDLK_n, "N"},       {SDLK_a, "A"},          {SDLK_z, "Z"},
-        {SDLK_SPACE, "Space"},   {SDLK_LSHIFT, "LeftShift"}, {SDLK_UP, "Up"}, {SDLK_DOWN, "Down"}, {SDLK_LEFT, "Left"},
-        {SDLK_RIGHT, "Right"},   {SDLK_RETURN, "Return"},    {SDLK_3, "3"},   {SDLK_F5, "F5"},     {SDLK_AC_BACK, "Escape"},
+        {SDLK_SPACE, "Space"},   {SDLK_LSHIFT, "LeftShift"}, {SDLK_UP, "UpArrow"}, {SDLK_DOWN, "DownArrow"}, {SDLK_LEFT, "LeftArrow"},
+        {SDLK_RIGHT, "RightArrow"},   {SDLK_RETURN, "Return"},    {SDLK_3, "3"},   {SDLK_F5, "F5"},     {SDLK_AC_BACK, "Escape"},
         {SDLK_CAPSLOCK, ""},
     };
     for (auto [key, name] : table) EXPECT_EQ(Window::KeyName(key), name) << key;
