@@ -9,12 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "app/Windowed.h"
+#include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kd {
 
@@ -33,16 +38,18 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --list-components     print every registered component and record type as JSON and exit
   --automation          answer JSON-line requests on stdin/stdout (headless)
   --automation-port P   serve the same protocol on 127.0.0.1:P while the game runs
-  --fullscreen, --size WxH   window options
+  --fullscreen, --size WxH, --fps N, --samples N, --no-vsync   window options
+  --screenshot FILE     with --frames: write a PNG of the last frame and exit
 )";
 
 struct Options {
-    bool headless = false, dev = false, listComponents = false, automation = false, fullscreen = false;
+    bool headless = false, dev = false, listComponents = false, automation = false;
+    WindowOptions window;
     std::string scene = "SplashScreen", dataDir, content;
     long frames = -1;
     double seconds = -1;
     uint32_t seed = Random::kDefaultSeed;
-    int port = 0, width = 1280, height = 720;
+    int port = 0;
     LogLevel logLevel = LogLevel::Info;
 };
 
@@ -67,10 +74,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--dev") o.dev = true;
         else if (a == "--list-components") o.listComponents = true;
         else if (a == "--automation") o.automation = o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }
         else if (a == "--content") { if (auto v = value("--content")) o.content = v; else return false; }
+        else if (a != "--frames" && ParseWindowFlag(o.window, argc, argv, i, &error)) continue;
+        else if (!error.empty()) return false;
         else if (a == "--frames" || a == "--seed" || a == "--automation-port") {
             const char* v = value(a.c_str());
             if (!v) return false;
@@ -78,7 +86,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 error = a + " needs a whole number, not \"" + v + "\"";
                 return false;
             }
-            if (a == "--frames") o.frames = n;
+            if (a == "--frames") {
+                o.frames = n;
+                o.window.frames = static_cast<int>(n);
+                o.window.fixedFrameTime = 1.0f / 60.0f;
+            }
             else if (a == "--seed") o.seed = static_cast<uint32_t>(n);
             else o.port = static_cast<int>(n);
         } else if (a == "--seconds") {
@@ -94,12 +106,6 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("--log-level");
             if (!v || !Log::ParseLevel(v, o.logLevel)) {
                 error = "--log-level takes debug, info, warning, error or off";
-                return false;
-            }
-        } else if (a == "--size") {
-            const char* v = value("--size");
-            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
-                error = "--size takes WIDTHxHEIGHT, e.g. 1280x720";
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
@@ -130,6 +136,25 @@ void ListComponents() {
     std::cout << out.dump(2) << "\n";
 }
 
+// The services every run has. Headless runs hear nothing and open nothing: sounds go to the
+// recording backend and addresses to the device's record.
+void InstallServices(Engine& engine, bool headless) {
+    engine.AddService<UiSystem>();
+    engine.AddService<Audio>(engine, headless ? Audio::Backend::Null : Audio::Backend::Auto);
+    Device::SetRecordOnly(headless);
+}
+
+// Lets the automation driver press and drag through the same event system a finger uses.
+void WireAutomation(Automation& automation, Engine& engine) {
+    UiSystem* ui = engine.GetService<UiSystem>();
+    automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
+    automation.pointerEvent = [ui](int phase, Vec2 position) {
+        if (phase == 0) ui->PointerDown(0, position);
+        else if (phase == 1) ui->PointerMove(0, position);
+        else ui->PointerUp(0, position);
+    };
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -150,23 +175,51 @@ int RunApp(int argc, char** argv) {
     engine.devShortcuts = o.dev;
     if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
     engine.prefs().Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
+    InstallServices(engine, o.headless);
 
-    const bool windowed = !o.headless;
-    if (windowed) {
-        Log::Get().Info("this build has no window yet; running headless");
-    }
-    engine.scenes().SetDeterministic(true);
+    // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
+    engine.scenes().SetDeterministic(o.headless);
     if (!engine.scenes().LoadNow(o.scene)) {
         std::fprintf(stderr, "kinday: cannot start scene \"%s\"\n", o.scene.c_str());
         if (!o.automation) return 1;
     }
 
     int rc = 0;
+    if (!o.headless) {
+        Automation automation(engine);
+        WireAutomation(automation, engine);
+        if (o.port > 0 && !automation.Listen(o.port)) {
+            std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
+            return 1;
+        }
+        UiSystem* ui = engine.GetService<UiSystem>();
+        WindowOptions window = o.window;
+        window.beforeFrame = [&automation] { automation.PollSocket(); };
+        window.uiDrawList = [ui](int width, int height) {
+            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+            return &ui->DrawList();
+        };
+        window.onPointer = [ui](const PointerSample& p) {
+            if (p.phase == PointerSample::Phase::Down) ui->PointerDown(p.id, p.position);
+            else if (p.phase == PointerSample::Phase::Up) ui->PointerUp(p.id, p.position);
+            else ui->PointerMove(p.id, p.position);
+        };
+        window.onRendererReady = [&automation](Renderer& renderer) {
+            automation.screenshot = [&renderer](const std::string& file, std::string& error) {
+                if (renderer.Screenshot(file)) return true;
+                error = "cannot write " + file;
+                return false;
+            };
+        };
+        return RunWindowed(engine, window);
+    }
     if (o.automation) {
         Automation automation(engine);
+        WireAutomation(automation, engine);
         automation.ServeStdio();
     } else {
         Automation automation(engine);
+        WireAutomation(automation, engine);
         if (o.port > 0 && !automation.Listen(o.port)) {
             std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
             return 1;

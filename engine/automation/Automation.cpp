@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -241,8 +242,13 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
     if (cmd == "pointer") {
         const Vec2 p{r.at("x").get<float>(), r.at("y").get<float>()};
         const bool down = r.value("down", true);
-        if (pointer) pointer(p, down);
-        else engine_.input().SetPointer(p, down);
+        engine_.input().SetPointer(p, down);
+        if (pointerEvent) {
+            // A press while already down, or a release while up, is a move.
+            const int phase = down == pointerDown_ ? 1 : (down ? 0 : 2);
+            pointerEvent(phase, p);
+        }
+        pointerDown_ = down;
         return Ok();
     }
     if (cmd == "click") {
@@ -253,12 +259,19 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
         return Ok();
     }
     if (cmd == "drag") {
-        const Json& from = r.at("from");
-        const Json& to = r.at("to");
-        if (!drag) return Fail("this build has no user-interface service to drag with");
-        if (!drag({from.at(0).get<float>(), from.at(1).get<float>()}, {to.at(0).get<float>(), to.at(1).get<float>()},
-                  r.value("frames", 10), error))
-            return Fail(error);
+        const Vec2 from{r.at("from").at(0).get<float>(), r.at("from").at(1).get<float>()};
+        const Vec2 to{r.at("to").at(0).get<float>(), r.at("to").at(1).get<float>()};
+        const int frames = std::max(1, r.value("frames", 10));
+        if (!pointerEvent) return Fail("this build has no user-interface service to drag with");
+        // Press, move a step each frame, release at the end: what a finger does.
+        pointerEvent(0, from);
+        Step(1);
+        for (int i = 1; i <= frames; ++i) {
+            pointerEvent(1, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+            Step(1);
+        }
+        pointerEvent(2, to);
+        Step(1);
         return Ok();
     }
     if (cmd == "prefs") {

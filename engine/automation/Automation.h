@@ -34,8 +34,8 @@ public:
 
     // Hooks for services that land separately. Each returns false and sets `error` when it can't.
     std::function<bool(GameObject* target, std::string& error)> click;
-    std::function<bool(Vec2 from, Vec2 to, int frames, std::string& error)> drag;
-    std::function<void(Vec2 position, bool down)> pointer;
+    // A pointer press (phase 0), move (1) or release (2) at a screen position, into the widgets.
+    std::function<void(int phase, Vec2 position)> pointerEvent;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).
@@ -53,6 +53,7 @@ private:
     Engine& engine_;
     float frameTime_;
     bool quit_ = false;
+    bool pointerDown_ = false;
     int listenFd_ = -1;
     int clientFd_ = -1;
     std::string clientBuffer_;

@@ -26,6 +26,7 @@ struct State {
     bool recordOnly = true;
     std::vector<Device::OpenedUrl> opened;
     std::string storeWebBase = "https://play.google.com/store/apps/details?id=";
+    std::string storeSearchBase = "https://play.google.com/store/search?q=";
     std::string launcher = "xdg-open";
     bool screenKeptOn = false;
     std::optional<std::chrono::system_clock::time_point> clock;
@@ -57,7 +58,8 @@ bool ValidStoreId(std::string_view id) {
 }
 
 // The web address an accepted address opens; empty with `why` when it is refused.
-std::string Resolve(std::string_view address, const std::string& storeBase, std::string& why) {
+std::string Resolve(std::string_view address, const std::string& storeBase, const std::string& searchBase,
+                    std::string& why) {
     for (char c : address) {
         if (std::iscntrl(static_cast<unsigned char>(c))) {
             why = "it contains control characters";
@@ -81,8 +83,20 @@ std::string Resolve(std::string_view address, const std::string& storeBase, std:
     }
     if (scheme == "market") {
         std::string_view query = rest.starts_with("//") ? rest.substr(2) : rest;
+        if (query.starts_with("search?q=")) {
+            // Only a publisher listing ("pub:Some+Name"), in the characters such a name needs.
+            const std::string_view term = query.substr(std::strlen("search?q="));
+            bool ok = term.starts_with("pub:") && term.size() > 4;
+            for (char c : term)
+                ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("+:._-", c) != nullptr);
+            if (!ok) {
+                why = "a market search needs q=pub: and a publisher name";
+                return {};
+            }
+            return searchBase + std::string(term);
+        }
         if (!query.starts_with("details?")) {
-            why = "only market:details?id= addresses have a store page";
+            why = "only market:details?id= and market:search?q= addresses have a store page";
             return {};
         }
         query.remove_prefix(std::strlen("details?"));
@@ -132,14 +146,15 @@ bool Spawn(const std::vector<std::string>& argv, std::string& error) {
 
 std::vector<std::string> Device::LaunchArguments(std::string_view address, std::string* why) {
     State& s = S();
-    std::string base, launcher;
+    std::string base, searchBase, launcher;
     {
         std::lock_guard lock(s.mutex);
         base = s.storeWebBase;
+        searchBase = s.storeSearchBase;
         launcher = s.launcher;
     }
     std::string reason;
-    const std::string target = Resolve(address, base, reason);
+    const std::string target = Resolve(address, base, searchBase, reason);
     if (target.empty()) {
         if (why) *why = reason;
         return {};

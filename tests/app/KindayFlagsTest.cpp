@@ -36,7 +36,7 @@ TEST(KindayFlags, BadFlagsAreRefusedWithAReason) {
         {"--frames ten", "--frames needs a whole number, not \"ten\""},
         {"--frames", "--frames needs a value"},
         {"--log-level loud", "--log-level takes debug, info, warning, error or off"},
-        {"--size big", "--size takes WIDTHxHEIGHT"},
+        {"--size big", "--size: expects WIDTHxHEIGHT"},
     };
     for (const auto& [args, message] : cases) {
         ProcessResult r = Kinday(args);

@@ -91,7 +91,7 @@ TEST_F(DeviceTest, RefusesEverythingButWebAndStoreAddresses) {
     for (const char* address : {"javascript:alert(1)", "JavaScript:alert(document.cookie)", "file:///etc/passwd",
                                 "FILE:/etc/passwd", "ftp://example.com/", "intent://scan/#Intent;end", "mailto:a@b.c",
                                 "", "example.com", " https://example.com/", "https:/example.com", "https://",
-                                "https:///path", "https://example.com/\nrm -rf ~", "market://search?q=game",
+                                "https:///path", "https://example.com/\nrm -rf ~", "market://search?q=game", "market://search?q=pub:", "market://search?q=pub:A;B",
                                 "market://details?id=", "market://details?id=com.x;rm", "data:text/html,<b>hi</b>"}) {
         SCOPED_TRACE(address);
         const uint64_t before = kd::Log::Get().NextIndex();
@@ -115,6 +115,8 @@ TEST_F(DeviceTest, WebAddressesOpenAsGivenAndStoreAddressesAsTheirWebPage) {
         {"market://details?id=com.kinday.family", "https://play.google.com/store/apps/details?id=com.kinday.family"},
         {"market:details?id=com.kinday.family&hl=en", "https://play.google.com/store/apps/details?id=com.kinday.family"},
         {"market://details?hl=en&id=org.some_app", "https://play.google.com/store/apps/details?id=org.some_app"},
+        {"market://search?q=pub:Lornwick", "https://play.google.com/store/search?q=pub:Lornwick"},
+        {"market://search?q=pub:Two+Words", "https://play.google.com/store/search?q=pub:Two+Words"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);

@@ -1,0 +1,26 @@
+// The loading scene: after a short pause, loads the gameplay scene in the background and mirrors
+// the load's progress on a bar (shown full from 0.9 on).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace kinday {
+
+class LoadingScript : public kd::Component {
+    KD_COMPONENT(LoadingScript)
+public:
+    kd::Ref<kd::GameObject> loadingObj;     // the overlay, destroyed when the load reports done
+    kd::Ref<kd::GameObject> loadingFiller;  // the object whose image is the bar
+    std::string sceneToLoad;                // the scene data names it ("Day_Scene")
+
+    static constexpr float kPauseSeconds = 1.5f;
+
+    void Start() override;
+
+private:
+    kd::Routine Load();
+};
+
+}  // namespace kinday

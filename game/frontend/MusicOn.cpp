@@ -1,0 +1,32 @@
+#include "game/frontend/MusicOn.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Prefs.h"
+#include "game/frontend/PrefKeys.h"
+
+namespace kinday {
+
+kd::Ref<MusicOn> MusicOn::instance;
+
+void MusicOn::Awake() {
+    kd::Device::KeepScreenOn(true);
+    if (instance && instance.Get() != this) {
+        kd::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    kd::DontDestroyOnLoad(gameObject());
+    // Nothing ever writes "FirstAtMenu", so every launch starts the music at the same volume.
+    if (kd::Stored().GetInt(prefs::kFirstAtMenu) == 0) {
+        kd::Stored().SetFloat(prefs::kMusicVolume, kLaunchVolume);
+        gameObject()->GetComponent<kd::AudioSource>()->volume = kLaunchVolume;
+    }
+}
+
+void MusicOn::Update() { gameObject()->GetComponent<kd::AudioSource>()->volume = kd::Stored().GetFloat(prefs::kMusicVolume); }
+
+KD_REGISTER(MusicOn) {}
+
+}  // namespace kinday

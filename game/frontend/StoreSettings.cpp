@@ -1,0 +1,41 @@
+#include "game/frontend/StoreSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
+
+namespace kinday {
+
+StoreSettings StoreSettings::Read(const std::string& file) {
+    StoreSettings out;
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    kd::Json json;
+    std::string error;
+    if (!in || !kd::ParseJson(text.str(), json, error) || !json.is_object()) {
+        kd::Log::Get().Error(file + ": cannot read the store settings" + (error.empty() ? "" : " (" + error + ")"));
+        return out;
+    }
+    out.packageId = json.value("packageId", "");
+    out.publisherStoreName = json.value("publisherStoreName", "");
+    out.privacyPolicyUrl = json.value("privacyPolicyUrl", "");
+    return out;
+}
+
+const StoreSettings& StoreSettings::Get() {
+    // Keyed by content folder, so tests with their own content read their own settings.
+    static std::map<std::string, StoreSettings> cache;
+    const std::string root = kd::Engine::Current().scenes().ContentRoot();
+    auto it = cache.find(root);
+    if (it == cache.end()) it = cache.emplace(root, Read((std::filesystem::path(root) / "config/store.json").string())).first;
+    return it->second;
+}
+
+}  // namespace kinday
