@@ -45,10 +45,11 @@ struct Fnv {
 void NavGeometry::AddTriangle(Vec3 a, Vec3 b, Vec3 c, bool isWalkable) {
     const int base = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), {a, b, c});
-    // Keep the flags aligned with the triangles before this one.
-    if (!isWalkable || !walkable.empty()) walkable.resize(TriangleCount(), 1);
+    // Flags are spelled out from the first solid-only triangle on, aligned with the ones before.
+    const bool flagged = !isWalkable || !walkable.empty();
+    if (flagged) walkable.resize(TriangleCount(), 1);
     indices.insert(indices.end(), {base, base + 1, base + 2});
-    if (!walkable.empty()) walkable.push_back(isWalkable ? 1 : 0);
+    if (flagged) walkable.push_back(isWalkable ? 1 : 0);
 }
 
 void NavGeometry::AddBox(const Mat4& localToWorld, Vec3 size, bool isWalkable) {

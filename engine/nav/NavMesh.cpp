@@ -21,7 +21,7 @@ namespace kd {
 namespace {
 
 // Bumped whenever the pipeline below changes what it produces, so old cache files stop matching.
-constexpr uint32_t kBakeVersion = 1;
+constexpr uint32_t kBakeVersion = 2;
 constexpr int kMaxGridCells = 4096 * 4096;  // beyond this a single tile costs too much memory
 constexpr int kMaxPathPolys = 256;
 constexpr int kQueryNodes = 4096;
@@ -86,6 +86,11 @@ bool Build(const NavGeometry& g, const NavBakeSettings& s, unsigned char*& data,
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    // Voxel tops round up, so surfaces come out up to a cell high. Starting the grid half a cell
+    // low and taking that half cell off the baked heights centres the error: a surface at a
+    // whole number of cells above the lowest point (most authored floors) comes out exact.
+    const float halfCell = cfg.ch * 0.5f;
+    cfg.bmin[1] -= halfCell;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) return Fail("the geometry is too large for one tile");
 
@@ -146,8 +151,11 @@ bool Build(const NavGeometry& g, const NavBakeSettings& s, unsigned char*& data,
     p.walkableHeight = s.agentHeight;
     p.walkableRadius = s.agentRadius;
     p.walkableClimb = s.agentClimb;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= halfCell;
     std::memcpy(p.bmin, pmesh->bmin, sizeof p.bmin);
     std::memcpy(p.bmax, pmesh->bmax, sizeof p.bmax);
+    p.bmin[1] -= halfCell;
+    p.bmax[1] -= halfCell;
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;

@@ -59,7 +59,8 @@ public:
     Vec3 velocity() const;
     // Placed on a navigation mesh and moving with the crowd.
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }
-    // Reached the destination (within stoppingDistance) and holding there.
+    // Done with the destination: braking to a halt within stoppingDistance of it (or at the end of
+    // the path when it is unreachable), then holding there. Cleared by a new destination.
     bool hasArrived() const { return arrived_; }
 
     void OnEnable() override;

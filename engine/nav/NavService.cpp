@@ -337,8 +337,15 @@ void NavService::Follow(NavMeshAgent* a, float step) {
             obj->SetRotation(Quat::RotateTowards(obj->Rotation(), Quat::LookRotation(flat), a->angularSpeed * step));
     }
     if (a->hasDestination_ && !a->isStopped) {
+        // On the last straight, let go early enough that braking at `acceleration` ends the walk at
+        // the stopping distance rather than past it (the step's own travel taken off).
+        float threshold = a->stoppingDistance;
+        if (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) && a->acceleration > 0) {
+            const float v = Vec3::Magnitude(V(ag->vel));
+            threshold += std::max(v * v / (2.0f * a->acceleration) - v * step, 0.0f);
+        }
         if (!a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-            RemainingDistance(a) <= std::max(a->stoppingDistance, kArriveEpsilon)) {
+            RemainingDistance(a) <= std::max(threshold, kArriveEpsilon)) {
             a->arrived_ = true;
             a->arrivedAt_ = pos;
             crowd_->resetMoveTarget(a->crowdIndex_);
