@@ -6,6 +6,9 @@
 // before their LateUpdate (see NavMeshAgent.h). A frame's step is the scaled frame time capped at
 // kMaxStep, so a paused game (time scale 0) moves nothing and a long stall doesn't fling agents
 // through walls.
+//
+// The app installs it once per engine: engine.AddService<NavService>(engine). Agents enabled
+// without it log once and stand still.
 #pragma once
 
 #include <cstdint>

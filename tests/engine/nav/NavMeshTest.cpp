@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/nav/NavCache.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/engine/nav/NavHarness.h"
 
 namespace kd::test {
@@ -101,6 +102,12 @@ TEST_F(NavMeshTest, NothingWalkableClearsTheMesh) {
     Vec3 out;
     EXPECT_FALSE(nav->mesh().FindPath({0, 0, 0}, {1, 0, 1}, corners));
     EXPECT_FALSE(nav->mesh().SamplePosition({0, 0, 0}, 10, out));
+    // Malformed input from a geometry provider is refused, not read out of bounds.
+    NavGeometry bad;
+    bad.AddBox(Mat4::Identity(), {4, 0.2f, 4}, true);
+    bad.indices.back() = 999;
+    EXPECT_FALSE(nav->Bake(bad));
+    EXPECT_EQ(LogCount("index is out of range"), 1);
     // Disabled surfaces and inactive objects are not baked.
     floor->GetComponent<NavSurface>()->SetEnabled(false);
     EXPECT_TRUE(nav->CollectSurfaces().Empty());
@@ -110,57 +117,70 @@ TEST_F(NavMeshTest, NothingWalkableClearsTheMesh) {
     EXPECT_TRUE(nav->CollectSurfaces().Empty());
 }
 
+constexpr const char* kLevel = R"({
+  "name": "Yard",
+  "objects": [
+    { "name": "Ground", "position": [0, -0.1, 0],
+      "components": [ { "type": "NavSurface", "size": [20, 0.2, 20] } ] },
+    { "name": "Hedge", "position": [0, 1, 0],
+      "components": [ { "type": "NavSurface", "size": [0.4, 2, 8], "walkable": false } ] },
+    { "name": "Shed", "position": [4, 1, 3], "rotation": [0, 30, 0],
+      "components": [ { "type": "NavSurface", "size": [1, 2, 1], "walkable": false } ] },
+    { "name": "Kid", "position": [-4, 0, 0],
+      "components": [ { "type": "NavMeshAgent", "speed": 2, "stoppingDistance": 0.5, "radius": 0.25 } ] }
+  ]
+})";
+
 TEST_F(NavMeshTest, SceneLoadBakesAndTheSecondLoadComesFromTheCache) {
-    auto level = [this] {
-        Floor();
-        Wall({0, 0, 0}, {0.4f, 2, 8});
-        Wall({4, 0, 3}, {1, 2, 1}, 30);
-    };
-    level();
-    engine.NotifySceneLoaded();
+    ASSERT_TRUE(engine.scenes().LoadTextNow(kLevel, "Yard"));
+    for (const auto& f : engine.scenes().LastFaults()) ADD_FAILURE() << f.Format();
     ASSERT_TRUE(nav->mesh().IsBaked());
     EXPECT_EQ(nav->mesh().LastSource(), NavBakeSource::Baked);
     const uint64_t key = nav->mesh().Key();
-    const std::string file = NavCache(cache.str()).PathOf(key);
-    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    ASSERT_TRUE(std::filesystem::exists(NavCache(cache.str()).PathOf(key)));
     std::vector<Vec3> baked;
     ASSERT_TRUE(nav->mesh().FindPath({-4, 0, 0}, {6, 0, 4}, baked));
     const int polys = nav->mesh().PolygonCount();
 
-    // The same level in a new engine (a new run of the game).
-    {
-        Engine second;
-        auto* nav2 = second.AddService<NavService>(second);
-        for (const auto& root : engine.Roots()) {
-            GameObject* o = second.CreateObject(root->name);
-            o->SetPosition(root->Position());
-            o->SetRotation(root->Rotation());
-            auto* s = o->AddComponent<NavSurface>();
-            s->size = root->GetComponent<NavSurface>()->size;
-            s->walkable = root->GetComponent<NavSurface>()->walkable;
-        }
-        second.NotifySceneLoaded();
-        ASSERT_TRUE(nav2->mesh().IsBaked());
-        EXPECT_EQ(nav2->mesh().LastSource(), NavBakeSource::Cache);
-        EXPECT_EQ(nav2->mesh().Key(), key);
-        EXPECT_EQ(nav2->mesh().PolygonCount(), polys);
-        std::vector<Vec3> cached;
-        ASSERT_TRUE(nav2->mesh().FindPath({-4, 0, 0}, {6, 0, 4}, cached));
-        ASSERT_EQ(cached.size(), baked.size());
-        for (size_t i = 0; i < cached.size(); ++i) EXPECT_EQ(cached[i], baked[i]);
-    }
+    // The scene's agent got its fields and walks on the baked mesh.
+    auto kid = engine.FindPath("Kid")->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(kid);
+    EXPECT_EQ(kid->speed, 2.0f);
+    ASSERT_TRUE(kid->isOnNavMesh());
+    ASSERT_TRUE(kid->SetDestination({4, 0, 0}));
+    ASSERT_TRUE(RunUntil(15, [&] { return kid->hasArrived(); }));
+
+    // Loading the same level again (switching away and back) reads the cached bake.
+    ASSERT_TRUE(engine.scenes().LoadTextNow(kLevel, "Yard"));
+    ASSERT_TRUE(nav->mesh().IsBaked());
+    EXPECT_EQ(nav->mesh().LastSource(), NavBakeSource::Cache);
+    EXPECT_EQ(nav->mesh().Key(), key);
+    EXPECT_EQ(nav->mesh().PolygonCount(), polys);
+    std::vector<Vec3> cached;
+    ASSERT_TRUE(nav->mesh().FindPath({-4, 0, 0}, {6, 0, 4}, cached));
+    ASSERT_EQ(cached.size(), baked.size());
+    for (size_t i = 0; i < cached.size(); ++i) EXPECT_EQ(cached[i], baked[i]);
+    EXPECT_EQ(nav->AgentCount(), 1u) << "the old scene's agent left the crowd";
 
     // Moving one box is different geometry: a fresh bake under another key.
-    engine.Roots().back()->SetPosition({4, 1, 2});
+    GameObject* shed = engine.FindPath("Shed");
+    shed->SetPosition({4, 1, 2});
     ASSERT_TRUE(nav->Bake());
     EXPECT_EQ(nav->mesh().LastSource(), NavBakeSource::Baked);
     EXPECT_NE(nav->mesh().Key(), key);
     // So are other settings for the same boxes.
-    engine.Roots().back()->SetPosition({4, 1, 3});
+    shed->SetPosition({4, 1, 3});
     nav->settings.agentRadius = 0.5f;
     ASSERT_TRUE(nav->Bake());
     EXPECT_EQ(nav->mesh().LastSource(), NavBakeSource::Baked);
     EXPECT_NE(nav->mesh().Key(), key);
+    nav->settings = {};
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->mesh().LastSource(), NavBakeSource::Cache);
+
+    // A scene without surfaces has no mesh.
+    ASSERT_TRUE(engine.scenes().LoadTextNow(R"({"name": "Menu", "objects": [{"name": "Canvas"}]})", "Menu"));
+    EXPECT_FALSE(nav->mesh().IsBaked());
 }
 
 TEST_F(NavMeshTest, DamagedCacheFilesAreBakedAgainAndReplaced) {
