@@ -78,13 +78,16 @@ private:
     bool hasRequest_ = false;
     bool hasDestination_ = false;
     bool arrived_ = false;
-    Vec3 arrivedAt_;
+    bool braking_ = false;           // arrived, not yet at rest
+    Vec3 pathEnd_;                   // where the path it arrived by ends
     bool appliedStopped_ = false;
     float appliedParams_[5] = {};
     uint64_t writtenVersion_ = 0;    // transform version after the service last moved the object
     uint32_t placeEpoch_ = 0;        // mesh epoch and transform version of the last failed placement
     uint64_t placeVersion_ = 0;
     bool placeFailed_ = false;
+    float stuckTime_ = 0;            // seconds it has wanted to move but barely moved
+    float pushTime_ = 0;             // seconds left walking without avoiding others
 };
 
 }  // namespace kd

@@ -26,7 +26,14 @@ constexpr float kPlaceExtents[3] = {1.0f, 2.0f, 1.0f};
 constexpr float kDestinationExtents[][3] = {{1.0f, 2.0f, 1.0f}, {5.0f, 5.0f, 5.0f}, {25.0f, 25.0f, 25.0f}};
 constexpr float kOffMeshAcross = 0.1f;
 constexpr float kArriveEpsilon = 0.05f;  // stoppingDistance 0 still ends, the crowd slows asymptotically
+constexpr float kRestSpeed = 0.05f;      // metres per second below which a braking agent counts as halted
 constexpr float kSameTarget = 0.01f;     // walkers re-assert their goal each frame: keep the path then
+// Avoidance never walks into anyone, so a walker facing a row of people standing at their spots
+// waits forever. One that wants to move but hardly does for a while stops avoiding for a moment
+// and shoulders through: the crowd's collision pass pushes the standers aside (they step back to
+// their spots afterwards).
+constexpr float kStuckTime = 0.5f;
+constexpr float kPushTime = 1.0f;
 
 std::string Str(Vec3 v) {
     char buf[64];
@@ -36,7 +43,7 @@ std::string Str(Vec3 v) {
 
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool avoid) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.01f, NavService::kMaxAgentRadius);
     p.height = std::max(a.height, 0.01f);
@@ -45,8 +52,10 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // No separation: it pushes walkers off their goal when someone stands near it, and they settle
+    // short for good. Avoidance and the collision pass keep agents apart.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -150,7 +159,7 @@ bool NavService::Place(NavMeshAgent* a, Vec3 position) {
                         a->Describe() + " can't be placed: no navigation mesh within 1 m of " + Str(position));
         return false;
     }
-    const dtCrowdAgentParams params = ParamsOf(*a);
+    const dtCrowdAgentParams params = ParamsOf(*a, a->pushTime_ <= 0);
     int index = crowd_->addAgent(&snapped.x, &params);
     if (index < 0) {
         // Full: a crowd can't grow, so make a bigger one; that places every agent, this one too.
@@ -279,7 +288,7 @@ void NavService::SyncParams(NavMeshAgent* a, bool force) {
     const float now[4] = {a->speed, a->acceleration, a->radius, a->height};
     if (!force && std::equal(now, now + 4, a->appliedParams_)) return;
     std::copy(now, now + 4, a->appliedParams_);
-    const dtCrowdAgentParams params = ParamsOf(*a);
+    const dtCrowdAgentParams params = ParamsOf(*a, a->pushTime_ <= 0);
     crowd_->updateAgentParameters(a->crowdIndex_, &params);
 }
 
@@ -336,21 +345,49 @@ void NavService::Follow(NavMeshAgent* a, float step) {
         if (flat.SqrMagnitude() > 1e-4f)
             obj->SetRotation(Quat::RotateTowards(obj->Rotation(), Quat::LookRotation(flat), a->angularSpeed * step));
     }
+    const bool walking = a->hasDestination_ && !a->isStopped && !a->arrived_ &&
+                         ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (a->pushTime_ > 0) {
+        a->pushTime_ -= step;
+        if (a->pushTime_ <= 0 || !walking) {
+            a->pushTime_ = 0;
+            SyncParams(a, true);
+        }
+    } else if (walking && step > 0) {
+        const float want = Vec3::Magnitude(V(ag->dvel));
+        const bool stuck = want > 0.25f * a->speed && Vec3::Magnitude(V(ag->vel)) < 0.2f * want;
+        a->stuckTime_ = stuck ? a->stuckTime_ + step : std::max(a->stuckTime_ - step, 0.0f);
+        if (a->stuckTime_ > kStuckTime) {
+            a->stuckTime_ = 0;
+            a->pushTime_ = kPushTime;
+            SyncParams(a, true);
+        }
+    } else {
+        a->stuckTime_ = 0;
+    }
     if (a->hasDestination_ && !a->isStopped) {
         // On the last straight, let go early enough that braking at `acceleration` ends the walk at
         // the stopping distance rather than past it (the step's own travel taken off).
         float threshold = a->stoppingDistance;
         if (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) && a->acceleration > 0) {
-            const float v = Vec3::Magnitude(V(ag->vel));
+            // Only the speed towards the end counts: one sidestepping near it would halt off to the side.
+            const Vec3 toEnd = V(ag->cornerVerts) - pos;
+            const float v = std::max(Vec3::Dot(V(ag->vel), Vec3::Normalized({toEnd.x, 0, toEnd.z})), 0.0f);
             threshold += std::max(v * v / (2.0f * a->acceleration) - v * step, 0.0f);
         }
         if (!a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
             RemainingDistance(a) <= std::max(threshold, kArriveEpsilon)) {
             a->arrived_ = true;
-            a->arrivedAt_ = pos;
+            a->braking_ = true;
+            a->pathEnd_ = V(ag->corridor.getTarget());  // the destination, or the reachable end
             crowd_->resetMoveTarget(a->crowdIndex_);
-        } else if (a->arrived_ && Vec3::Distance(pos, a->arrivedAt_) > std::max(a->radius, kArriveEpsilon)) {
-            // Shoved off its spot by passers-by: walk back.
+        } else if (a->arrived_ && a->braking_) {
+            a->braking_ = Vec3::Magnitude(V(ag->vel)) > kRestSpeed;
+        }
+        // Halted too far off (it was dodging someone) or shoved away since by passers-by: it walks
+        // the rest. The slack of a radius keeps a brush past from setting it off.
+        if (a->arrived_ && !a->braking_ &&
+            Vec3::Distance(pos, a->pathEnd_) > a->stoppingDistance + std::max(a->radius, kArriveEpsilon)) {
             a->arrived_ = false;
             Steer(a);
         }

@@ -94,41 +94,46 @@ TEST_F(NavAgentTest, FollowsAMovingDestination) {
 TEST_F(NavAgentTest, HundredAgentsReachRandomDestinationsWithoutOverlapping) {
     Floor(15);
     for (Vec3 p : {Vec3{-8, 0, -8}, Vec3{8, 0, -8}, Vec3{-8, 0, 8}, Vec3{8, 0, 8}}) Wall(p, {2, 2, 2});
+    auto start = [](int i) { return Vec3{-6.0f + 1.2f * (i % 10), 0, -6.0f + 1.2f * (i / 10)}; };
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {
-        agents.push_back(Agent("Kid" + std::to_string(i), {-6.0f + 1.2f * (i % 10), 0, -6.0f + 1.2f * (i / 10)}));
+        agents.push_back(Agent("Kid" + std::to_string(i), start(i)));
         agents.back()->stoppingDistance = 0.2f;
     }
     ASSERT_TRUE(nav->Bake());
     ASSERT_EQ(nav->AgentCount(), 100u);
 
-    std::mt19937 rng(1234);
-    std::uniform_real_distribution<float> coord(-13.5f, 13.5f);
-    std::vector<Vec3> goals;
-    while (goals.size() < agents.size()) {
-        Vec3 p{coord(rng), 0, coord(rng)}, on;
-        if (!nav->mesh().SamplePosition(p, 0.2f, on) || Flat(on, p) > 0.01f) continue;  // inside a pillar
-        const bool crowded = std::any_of(goals.begin(), goals.end(), [&](Vec3 g) { return Flat(g, on) < 1.0f; });
-        if (!crowded) goals.push_back(on);
-    }
-    for (size_t i = 0; i < agents.size(); ++i) {
-        ASSERT_TRUE(agents[i]->isOnNavMesh()) << i;
-        ASSERT_TRUE(agents[i]->SetDestination(goals[i])) << i;
-    }
-    const bool all = RunUntil(40, [&] {
-        return std::all_of(agents.begin(), agents.end(), [](NavMeshAgent* a) { return a->hasArrived(); });
-    });
-    Run(1.0f);
-    EXPECT_TRUE(all);
-    // An arrived agent nudged by passers-by walks back only once shoved more than its radius.
-    for (size_t i = 0; i < agents.size(); ++i)
-        EXPECT_LE(Flat(agents[i]->gameObject()->Position(), goals[i]), 0.2f + 0.3f) << "agent " << i;
-    const float minGap = 2 * 0.3f * 0.8f;
-    for (size_t i = 0; i < agents.size(); ++i)
-        for (size_t j = i + 1; j < agents.size(); ++j) {
-            const float d = Flat(agents[i]->gameObject()->Position(), agents[j]->gameObject()->Position());
-            EXPECT_GE(d, minGap) << "agents " << i << " and " << j;
+    // Several draws: clusters of goals that wall a walker in come up in some and not others.
+    for (unsigned seed : {1234u, 5u, 11u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> coord(-13.5f, 13.5f);
+        std::vector<Vec3> goals;
+        while (goals.size() < agents.size()) {
+            Vec3 p{coord(rng), 0, coord(rng)}, on;
+            if (!nav->mesh().SamplePosition(p, 0.2f, on) || Flat(on, p) > 0.01f) continue;  // in a pillar
+            const bool crowded = std::any_of(goals.begin(), goals.end(), [&](Vec3 g) { return Flat(g, on) < 1.0f; });
+            if (!crowded) goals.push_back(on);
         }
+        for (size_t i = 0; i < agents.size(); ++i) {
+            ASSERT_TRUE(agents[i]->Warp(start(static_cast<int>(i)))) << i;
+            ASSERT_TRUE(agents[i]->SetDestination(goals[i])) << i;
+        }
+        const bool all = RunUntil(40, [&] {
+            return std::all_of(agents.begin(), agents.end(), [](NavMeshAgent* a) { return a->hasArrived(); });
+        });
+        Run(1.0f);
+        EXPECT_TRUE(all);
+        // Nudged by passers-by, an arrived agent walks back once off by more than its radius.
+        for (size_t i = 0; i < agents.size(); ++i)
+            EXPECT_LE(Flat(agents[i]->gameObject()->Position(), goals[i]), 0.2f + 0.3f) << "agent " << i;
+        const float minGap = 2 * 0.3f * 0.8f;
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                const float d = Flat(agents[i]->gameObject()->Position(), agents[j]->gameObject()->Position());
+                EXPECT_GE(d, minGap) << "agents " << i << " and " << j;
+            }
+    }
 }
 
 TEST_F(NavAgentTest, DisabledAgentHoldsStillAndRestartsWhereItsObjectStands) {
