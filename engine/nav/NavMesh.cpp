@@ -22,7 +22,7 @@ namespace {
 
 // Bumped whenever the pipeline below changes what it produces, so old cache files stop matching.
 constexpr uint32_t kBakeVersion = 2;
-constexpr int kMaxGridCells = 4096 * 4096;  // beyond this a single tile costs too much memory
+constexpr int kMaxGridCells = 2048 * 2048;  // a phone's worth of memory for one tile's voxels
 constexpr int kMaxPathPolys = 256;
 constexpr int kQueryNodes = 4096;
 constexpr float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
@@ -92,7 +92,15 @@ bool Build(const NavGeometry& g, const NavBakeSettings& s, unsigned char*& data,
     const float halfCell = cfg.ch * 0.5f;
     cfg.bmin[1] -= halfCell;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) return Fail("the geometry is too large for one tile");
+    if (const long long cells = static_cast<long long>(cfg.width) * cfg.height; cells > kMaxGridCells) {
+        // One tile for the whole level: a very large one is baked coarser rather than not at all.
+        cfg.cs *= std::sqrt(static_cast<float>(cells) / kMaxGridCells) * 1.01f;
+        cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+        cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+        cfg.detailSampleDist = cfg.cs * 6.0f;
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+        Log::Get().Info("Navigation bake: the level is large; voxels widened to " + std::to_string(cfg.cs) + " m");
+    }
 
     Heightfield hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))

@@ -41,7 +41,8 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Replaces the mesh with one for `geometry`, through the cache in CacheDir(). False (and the
-    // old mesh dropped, reason logged) when nothing walkable comes out or the input is too large.
+    // old mesh dropped, reason logged) when nothing walkable comes out or the input is malformed.
+    // A level wider than about 300 m a side is baked with proportionally coarser voxels.
     bool Bake(const NavGeometry& geometry, const NavBakeSettings& settings = {});
     // The same through a given cache (a disabled cache always bakes).
     bool Bake(const NavGeometry& geometry, const NavBakeSettings& settings, const NavCache& cache);

@@ -11,6 +11,9 @@
 // destination. Disabling the component takes the agent out of the crowd: the object stays where it
 // is, velocity reads zero and the destination is dropped; enabling it again places the agent where
 // the object stands then, still without a destination.
+//
+// Agents steer round each other; one that stays blocked by people standing in its way for half a
+// second stops dodging for a second and squeezes past, pushing them aside (they step back after).
 #pragma once
 
 #include <cstdint>
@@ -81,7 +84,7 @@ private:
     bool braking_ = false;           // arrived, not yet at rest
     Vec3 pathEnd_;                   // where the path it arrived by ends
     bool appliedStopped_ = false;
-    float appliedParams_[5] = {};
+    float appliedParams_[4] = {};      // speed, acceleration, radius, height as the crowd has them
     uint64_t writtenVersion_ = 0;    // transform version after the service last moved the object
     uint32_t placeEpoch_ = 0;        // mesh epoch and transform version of the last failed placement
     uint64_t placeVersion_ = 0;

@@ -51,7 +51,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool avoid) {
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
+    p.separationWeight = 0.0f;
     // No separation: it pushes walkers off their goal when someone stands near it, and they settle
     // short for good. Avoidance and the collision pass keep agents apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

@@ -131,6 +131,18 @@ constexpr const char* kLevel = R"({
   ]
 })";
 
+TEST_F(NavMeshTest, AVeryLargeLevelIsBakedCoarserRatherThanRefused) {
+    NavGeometry g;
+    g.AddBox(Mat4::Translate({0, -0.1f, 0}), {800, 0.2f, 800}, true);
+    g.AddBox(Mat4::Translate({0, 1, 0}), {2, 2, 40}, false);
+    NavMesh m;
+    ASSERT_TRUE(m.Bake(g, {}, NavCache("")));
+    EXPECT_EQ(LogCount("voxels widened"), 1);
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(m.FindPath({-300, 0, 0}, {300, 0, 0}, corners));
+    EXPECT_GE(corners.size(), 3u) << "still goes round the wall";
+}
+
 TEST_F(NavMeshTest, SceneLoadBakesAndTheSecondLoadComesFromTheCache) {
     ASSERT_TRUE(engine.scenes().LoadTextNow(kLevel, "Yard"));
     for (const auto& f : engine.scenes().LastFaults()) ADD_FAILURE() << f.Format();
