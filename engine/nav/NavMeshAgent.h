@@ -91,6 +91,7 @@ private:
     bool placeFailed_ = false;
     float stuckTime_ = 0;            // seconds it has wanted to move but barely moved
     float pushTime_ = 0;             // seconds left walking without avoiding others
+    float retargeted_ = 0;           // metres the goal slid since the path was last planned
 };
 
 }  // namespace kd

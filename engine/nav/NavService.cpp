@@ -28,6 +28,8 @@ constexpr float kOffMeshAcross = 0.1f;
 constexpr float kArriveEpsilon = 0.05f;  // stoppingDistance 0 still ends, the crowd slows asymptotically
 constexpr float kRestSpeed = 0.05f;      // metres per second below which a braking agent counts as halted
 constexpr float kSameTarget = 0.01f;     // walkers re-assert their goal each frame: keep the path then
+constexpr float kRetargetStep = 1.0f;    // metres a goal may move and keep its path (see Retarget)
+constexpr float kRetargetBudget = 2.0f;
 // Avoidance never walks into anyone, so a walker facing a row of people standing at their spots
 // waits forever. One that wants to move but hardly does for a while stops avoiding for a moment
 // and shoulders through: the crowd's collision pass pushes the standers aside (they step back to
@@ -239,8 +241,42 @@ bool NavService::RequestDestination(NavMeshAgent* a, Vec3 target) {
         return false;
     }
     a->hasRequest_ = true;
-    a->arrived_ = false;
+    if (a->arrived_) {
+        // A goal that moved but is still about as near as the stopping distance: hold, as a
+        // follower waits for the one it follows to get ahead. Follow() applies the same rule.
+        a->pathEnd_ = a->destination_;
+        const Vec3 here = a->gameObject()->Position();
+        if (a->braking_ || Vec3::Distance(here, a->destination_) <= a->stoppingDistance + std::max(a->radius, kArriveEpsilon))
+            return true;
+        a->arrived_ = false;
+    } else if (Retarget(a)) {
+        return true;
+    }
+    a->retargeted_ = 0;
     Steer(a);
+    return true;
+}
+
+// A chased goal moves a little every frame. Planning a fresh path each time would flood the
+// crowd's path queue, so small moves slide the end of the current path along the ground instead,
+// and a full plan comes every kRetargetBudget metres of such slides to straighten out the detours
+// they pick up.
+bool NavService::Retarget(NavMeshAgent* a) {
+    if (a->isStopped || a->destinationEpoch_ != mesh_.Epoch()) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan) return false;
+    const float moved = Vec3::Distance(a->destination_, V(ag->targetPos));
+    if (moved > kRetargetStep || a->retargeted_ + moved > kRetargetBudget) return false;
+    if (!ag->corridor.moveTargetPosition(&a->destination_.x, mesh_.Query(), &mesh_.Filter())) return false;
+    const Vec3 end = V(ag->corridor.getTarget());
+    const dtPolyRef last = ag->corridor.getLastPoly();
+    // Blocked on the way (a wall between the old and new goal): let the planner find the way.
+    if (Vec3::Magnitude({end.x - a->destination_.x, 0, end.z - a->destination_.z}) > 0.01f || last != a->destinationRef_ ||
+        !mesh_.Detour()->isValidPolyRef(last))
+        return false;
+    ag->targetRef = last;
+    std::copy(&a->destination_.x, &a->destination_.x + 3, ag->targetPos);
+    a->retargeted_ += moved;
     return true;
 }
 

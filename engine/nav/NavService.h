@@ -67,6 +67,7 @@ private:
     void Unplace(NavMeshAgent* agent);
     bool SnapDestination(NavMeshAgent* agent);
     void Steer(NavMeshAgent* agent);
+    bool Retarget(NavMeshAgent* agent);
     void SyncParams(NavMeshAgent* agent, bool force);
     void Follow(NavMeshAgent* agent, float step);
 
