@@ -25,21 +25,41 @@ inline std::string Str(Vec3 v) {
 
 inline float Flat(Vec3 a, Vec3 b) { return Vec3::Magnitude({a.x - b.x, 0, a.z - b.z}); }
 
+// Sets (or, given nullptr, removes) an environment variable until destroyed, even when a failed
+// assertion leaves the test early.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (hadOld_) setenv(name_.c_str(), old_.c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_, old_;
+    bool hadOld_ = false;
+};
+
+inline std::filesystem::path FreshTempDir() {
+    static int counter = 0;
+    auto path = std::filesystem::temp_directory_path() /
+                ("kinday-nav-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
+                 std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 // Points KINDAY_CACHE_DIR at a fresh folder for the life of the object.
 class ScopedCacheDir {
 public:
-    ScopedCacheDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kinday-nav-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-                 std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-        if (const char* old = std::getenv("KINDAY_CACHE_DIR")) old_ = old, hadOld_ = true;
-        setenv("KINDAY_CACHE_DIR", path_.c_str(), 1);
-    }
+    ScopedCacheDir() : path_(FreshTempDir()), env_("KINDAY_CACHE_DIR", path_.c_str()) {}
     ~ScopedCacheDir() {
-        if (hadOld_) setenv("KINDAY_CACHE_DIR", old_.c_str(), 1);
-        else unsetenv("KINDAY_CACHE_DIR");
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -47,8 +67,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::string old_;
-    bool hadOld_ = false;
+    ScopedEnv env_;
 };
 
 class NavFixture : public ::testing::Test {

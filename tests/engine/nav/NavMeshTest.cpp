@@ -223,18 +223,21 @@ TEST_F(NavMeshTest, DamagedCacheFilesAreBakedAgainAndReplaced) {
 }
 
 TEST_F(NavMeshTest, CacheDirFollowsTheEnvironment) {
-    ScopedCacheDir scoped;  // sets KINDAY_CACHE_DIR
-    EXPECT_EQ(CacheDir(), scoped.str());
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string oldXdg = xdg ? xdg : "", oldHome = home ? home : "";
-    unsetenv("KINDAY_CACHE_DIR");
-    setenv("XDG_CACHE_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(CacheDir(), "/tmp/xdg/kinday");
-    unsetenv("XDG_CACHE_HOME");
-    setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(CacheDir(), "/home/someone/.cache/kinday");
-    unsetenv("HOME");
+    EXPECT_EQ(CacheDir(), cache.str());
+    {
+        ScopedEnv noOverride("KINDAY_CACHE_DIR", nullptr);
+        ScopedEnv xdg("XDG_CACHE_HOME", "/tmp/xdg");
+        EXPECT_EQ(CacheDir(), "/tmp/xdg/kinday");
+    }
+    {
+        ScopedEnv noOverride("KINDAY_CACHE_DIR", nullptr);
+        ScopedEnv noXdg("XDG_CACHE_HOME", nullptr);
+        ScopedEnv home("HOME", "/home/someone");
+        EXPECT_EQ(CacheDir(), "/home/someone/.cache/kinday");
+    }
+    ScopedEnv noOverride("KINDAY_CACHE_DIR", nullptr);
+    ScopedEnv noXdg("XDG_CACHE_HOME", nullptr);
+    ScopedEnv noHome("HOME", nullptr);
     EXPECT_EQ(CacheDir(), "");
     // No cache folder at all: bakes still work, every time from scratch.
     NavGeometry g;
@@ -243,8 +246,6 @@ TEST_F(NavMeshTest, CacheDirFollowsTheEnvironment) {
     ASSERT_TRUE(m.Bake(g));
     ASSERT_TRUE(m.Bake(g));
     EXPECT_EQ(m.LastSource(), NavBakeSource::Baked);
-    if (xdg) setenv("XDG_CACHE_HOME", oldXdg.c_str(), 1);
-    if (home) setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST(NavGeometryTest, BoxesFaceOutwardsAndHashByContent) {
