@@ -42,7 +42,8 @@ public:
     // or the agent's height up or down from it) is logged once per agent and the nearest point is
     // used. False when the agent isn't on a mesh yet (the target is kept and used once it is), when
     // no navigable point lies within 25 m (the previous destination is kept), and when the agent
-    // is disabled (ignored).
+    // is disabled (ignored). An agent that has arrived stays put while the new target is within
+    // stoppingDistance plus its radius, so a follower waits until the one it follows gets ahead.
     bool SetDestination(Vec3 target);
     // Drops the destination; the agent brakes to a halt.
     void ResetPath();
@@ -63,7 +64,8 @@ public:
     // Placed on a navigation mesh and moving with the crowd.
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }
     // Done with the destination: braking to a halt within stoppingDistance of it (or at the end of
-    // the path when it is unreachable), then holding there. Cleared by a new destination.
+    // the path when it is unreachable), then holding there. Cleared when it walks again: a new
+    // destination further off, or pushed more than its radius past the stopping distance.
     bool hasArrived() const { return arrived_; }
 
     void OnEnable() override;
