@@ -89,6 +89,19 @@ TEST_F(NavAgentTest, FollowsAMovingDestination) {
     Run(0.5f);
     EXPECT_LE(Flat(a->gameObject()->Position(), target->Position()), 1.0f);
     EXPECT_LT(a->velocity().Magnitude(), 0.05f);
+
+    // A step of the target that keeps it near enough: the follower waits; a longer one: it goes.
+    const Vec3 waited = a->gameObject()->Position();
+    target->SetPosition(target->Position() + Vec3{0.1f, 0, 0});
+    Run(0.5f);
+    EXPECT_TRUE(a->hasArrived());
+    EXPECT_LT(Flat(a->gameObject()->Position(), waited), 0.01f);
+    target->SetPosition(target->Position() + Vec3{-3, 0, 0});
+    engine.Frame(kDt);
+    EXPECT_FALSE(a->hasArrived());
+    ASSERT_TRUE(RunUntil(4, [&] { return a->hasArrived(); }));
+    Run(0.5f);
+    EXPECT_LE(Flat(a->gameObject()->Position(), target->Position()), 1.0f);
 }
 
 TEST_F(NavAgentTest, HundredAgentsReachRandomDestinationsWithoutOverlapping) {
