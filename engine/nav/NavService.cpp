@@ -161,7 +161,8 @@ bool NavService::Place(NavMeshAgent* a, Vec3 position) {
                         a->Describe() + " can't be placed: no navigation mesh within 1 m of " + Str(position));
         return false;
     }
-    const dtCrowdAgentParams params = ParamsOf(*a, a->pushTime_ <= 0);
+    a->pushTime_ = 0;
+    const dtCrowdAgentParams params = ParamsOf(*a, true);
     int index = crowd_->addAgent(&snapped.x, &params);
     if (index < 0) {
         // Full: a crowd can't grow, so make a bigger one; that places every agent, this one too.
@@ -175,7 +176,8 @@ bool NavService::Place(NavMeshAgent* a, Vec3 position) {
     a->appliedParams_[2] = a->radius;
     a->appliedParams_[3] = a->height;
     a->appliedStopped_ = a->isStopped;
-    a->arrived_ = false;
+    a->arrived_ = a->braking_ = false;
+    a->stuckTime_ = a->retargeted_ = 0;
     obj->SetPosition(snapped);
     a->writtenVersion_ = obj->TransformVersion();
     if (a->hasRequest_ && (a->destinationEpoch_ != mesh_.Epoch() || !a->hasDestination_)) SnapDestination(a);
