@@ -86,8 +86,18 @@ NavGeometry NavService::CollectSurfaces() const {
     return g;
 }
 
+void NavService::AddGeometrySource(std::function<void(NavGeometry&)> source) {
+    if (source) sources_.push_back(std::move(source));
+}
+
+NavGeometry NavService::CollectGeometry() const {
+    NavGeometry g = CollectSurfaces();
+    for (const auto& source : sources_) source(g);
+    return g;
+}
+
 bool NavService::Bake() {
-    const NavGeometry g = CollectSurfaces();
+    const NavGeometry g = CollectGeometry();
     if (g.Empty()) {
         mesh_.Clear();
         RebuildCrowd(capacity_);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -35,13 +36,20 @@ public:
     // Settings for every bake this service makes.
     NavBakeSettings settings;
 
-    // Bakes from the scene's active, enabled NavSurfaces; with none, clears the mesh and returns
-    // false. Agents are placed again on the new mesh where their objects stand.
+    // Bakes from the scene's geometry (active, enabled NavSurfaces and whatever the geometry
+    // sources add); with none, clears the mesh and returns false. Agents are placed again on the
+    // new mesh where their objects stand.
     bool Bake();
     // Bakes from the given geometry (level colliders, tests); the same re-placement of agents.
     bool Bake(const NavGeometry& geometry);
     // The world-space geometry of the scene's active, enabled NavSurfaces.
     NavGeometry CollectSurfaces() const;
+    // Adds a provider of more level geometry to every scene bake (static colliders, say); it
+    // appends world-space triangles and obstacles to the geometry it is handed, reading the scene
+    // as it is when the bake runs.
+    void AddGeometrySource(std::function<void(NavGeometry&)> source);
+    // The geometry Bake() uses: the surfaces, then each source in the order added.
+    NavGeometry CollectGeometry() const;
 
     NavMesh& mesh() { return mesh_; }
     const NavMesh& mesh() const { return mesh_; }
@@ -76,6 +84,7 @@ private:
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 64;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<std::function<void(NavGeometry&)>> sources_;
 };
 
 }  // namespace kd

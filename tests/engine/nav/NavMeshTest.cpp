@@ -35,6 +35,30 @@ TEST_F(NavMeshTest, PathGoesAroundAnObstacle) {
     EXPECT_GT(length, 11.0f);
 }
 
+TEST_F(NavMeshTest, GeometrySourcesJoinTheSceneBake) {
+    // A stand-in for level colliders: a floor, and a wall from its south edge to z = 4.
+    nav->AddGeometrySource([](NavGeometry& g) { g.AddBox(Mat4::Translate({0, -0.1f, 0}), {20, 0.2f, 20}, true); });
+    nav->AddGeometrySource([](NavGeometry& g) { g.AddBox(Mat4::Translate({0, 1, -3}), {0.4f, 2, 14}, false); });
+    auto northmost = [this] {
+        std::vector<Vec3> corners;
+        EXPECT_TRUE(nav->mesh().FindPath({-4, 0, 0}, {4, 0, 0}, corners));
+        float z = -100;
+        for (Vec3 c : corners) z = std::max(z, c.z);
+        return z;
+    };
+    engine.NotifySceneLoaded();
+    ASSERT_TRUE(nav->mesh().IsBaked());
+    const float roundTheSourceWall = northmost();
+    EXPECT_GT(roundTheSourceWall, 4.0f);
+    EXPECT_LT(roundTheSourceWall, 5.0f);
+    // Surfaces and sources add up: a surface wall carrying on to z = 8 sends the path further round.
+    Wall({0, 0, 6}, {0.4f, 2, 4});
+    ASSERT_TRUE(nav->Bake());
+    const float roundBoth = northmost();
+    EXPECT_GT(roundBoth, 8.0f);
+    EXPECT_LT(roundBoth, 9.0f);
+}
+
 TEST_F(NavMeshTest, PathToAnUnreachableIslandEndsAtTheNearestReachablePoint) {
     Floor(5);
     Box("Island", {20, 0, 0}, {4, 0.2f, 4});
