@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavService.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Renderer.h"
@@ -140,6 +141,7 @@ void ListComponents() {
 // recording backend and addresses to the device's record.
 void InstallServices(Engine& engine, bool headless) {
     engine.AddService<UiSystem>();
+    engine.AddService<NavService>(engine);
     engine.AddService<Audio>(engine, headless ? Audio::Backend::Null : Audio::Backend::Auto);
     Device::SetRecordOnly(headless);
 }
