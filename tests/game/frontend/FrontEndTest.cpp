@@ -66,6 +66,12 @@ TEST_F(FrontEnd, TheExitButtonRefusesMenuInputUntilNo) {
     EXPECT_FALSE(world.Find("ExitCanvas")->activeSelf());
     world.Click("MainCanvas/Buttons/Settings");
     EXPECT_TRUE(world.Find("SettingCanvas")->activeSelf());
+    world.Click("SettingCanvas/Panel/Close");
+
+    world.Click("MainCanvas/Buttons/Exit");
+    EXPECT_FALSE(world.engine.QuitRequested());
+    world.Click("ExitCanvas/Panel/Yes");
+    EXPECT_TRUE(world.engine.QuitRequested()) << "the app's loop closes the window and commits the store";
 }
 
 TEST_F(FrontEnd, MenuClicksSoundOnlyWhenSoundIsExactlyOn) {
@@ -114,6 +120,7 @@ TEST_F(FrontEnd, MusicStartsAtTheLaunchVolumeAndTheSoundToggleClicksOnce) {
     ASSERT_NE(music, nullptr);
     EXPECT_FLOAT_EQ(world.prefs().GetFloat(prefs::kMusicVolume), 0.2f);
     EXPECT_FLOAT_EQ(music->GetComponent<kd::AudioSource>()->volume, 0.2f);
+    EXPECT_TRUE(kd::Device::ScreenKeptOn()) << "the music keeps the screen from dimming";
     world.Click("MainCanvas/Buttons/Settings");
     auto toggle = world.Find("SettingCanvas/Panel/Sound")->GetComponent<kd::Toggle>();
     EXPECT_FALSE(toggle->isOn) << "sound effects start off";
