@@ -69,6 +69,7 @@ private:
     void DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows);
     // Draws the items whose bounds touch the clip volume of `cullViewProj`.
     void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
+    void DrawInstanced(size_t begin, size_t end);
     void DrawSprites(const FrameDesc& frame);
     void DrawUi(const FrameDesc& frame);
 
