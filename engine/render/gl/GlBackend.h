@@ -38,6 +38,8 @@ public:
 
     // Draw calls issued by the last Draw (batches, not objects).
     int LastDrawCalls() const { return drawCalls_; }
+    // The GL error flags raised since the last call (0: none), cleared; for tests and debug checks.
+    unsigned DrainErrors();
 
 private:
     struct GpuMesh {
@@ -49,6 +51,7 @@ private:
         GLuint texture = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        bool mipmaps = false;  // built on first use by a mesh; the UI and sprites sample level 0
         std::weak_ptr<const Bitmap> source;
     };
     struct Programs {
@@ -59,7 +62,9 @@ private:
     bool Init(GlApi::Loader loader, const GlBackendOptions& options, std::string* error);
     void EnsureTargets(int width, int height);
     void ReleaseTargets();
-    GLuint Texture(const std::shared_ptr<const Bitmap>& bitmap);
+    // The texture for `bitmap` (uploaded again when its version changed); the white texture for
+    // null or a malformed bitmap. `mipmaps`: the caller samples with a mipmapped filter.
+    GLuint Texture(const std::shared_ptr<const Bitmap>& bitmap, bool mipmaps = false);
     void SweepTextures();
     GLint U(GLuint program, const char* name);
 

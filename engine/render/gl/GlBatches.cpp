@@ -66,7 +66,7 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
         while (j < lodChoice_.size() && lodChoice_[j].first == lodChoice_[i].first &&
                (shadowPass || lodChoice_[j].second->texture.get() == lodChoice_[i].second->texture.get()))
             ++j;
-        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].second->texture));
+        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].second->texture, true));
         DrawInstanced(i, j);
         ++drawCalls_;
         i = j;
