@@ -100,7 +100,12 @@ private:
     uint64_t frameIndex_ = 0;
     int drawCalls_ = 0;
     std::vector<float> scratch_;
-    std::vector<std::pair<MeshId, const DrawItem*>> lodChoice_;  // DrawBatches' working list
+    struct Choice {
+        MeshId mesh;              // the one chosen for the item (near or far)
+        const DrawItem* item;
+        float distance;           // from the eye, metres
+    };
+    std::vector<Choice> lodChoice_;  // DrawBatches' working list
     Vec3 lodEye_;
     float lodScale_ = 1;
 };

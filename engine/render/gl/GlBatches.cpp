@@ -50,23 +50,25 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
         const float radius = mesh->second.radius * MaxScale(item.model);
         if (!frustum.Touches(centre, radius)) continue;
         MeshId chosen = item.mesh;
-        if (item.farMesh && meshes_.count(item.farMesh)) {
-            const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
-            if (shadowPass || 2.0f * radius / distance * pixelsPerRadian < kFarPixels) chosen = item.farMesh;
-        }
-        lodChoice_.push_back({chosen, &item});
+        const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
+        if (item.farMesh && meshes_.count(item.farMesh) && (shadowPass || 2.0f * radius / distance * pixelsPerRadian < kFarPixels))
+            chosen = item.farMesh;
+        lodChoice_.push_back({chosen, &item, distance});
     }
-    std::stable_sort(lodChoice_.begin(), lodChoice_.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return std::less<const Bitmap*>()(a.second->texture.get(), b.second->texture.get());
+    // Within a batch, near to far: hidden fragments then fail the depth test before shading.
+    std::sort(lodChoice_.begin(), lodChoice_.end(), [](const Choice& a, const Choice& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.item->texture.get() != b.item->texture.get())
+            return std::less<const Bitmap*>()(a.item->texture.get(), b.item->texture.get());
+        return a.distance < b.distance;
     });
     size_t i = 0;
     while (i < lodChoice_.size()) {
         size_t j = i + 1;
-        while (j < lodChoice_.size() && lodChoice_[j].first == lodChoice_[i].first &&
-               (shadowPass || lodChoice_[j].second->texture.get() == lodChoice_[i].second->texture.get()))
+        while (j < lodChoice_.size() && lodChoice_[j].mesh == lodChoice_[i].mesh &&
+               (shadowPass || lodChoice_[j].item->texture.get() == lodChoice_[i].item->texture.get()))
             ++j;
-        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].second->texture, true));
+        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].item->texture, true));
         DrawInstanced(i, j);
         ++drawCalls_;
         i = j;
@@ -76,7 +78,7 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
 void GlBackend::DrawInstanced(size_t begin, size_t end) {
     scratch_.clear();
     for (size_t k = begin; k < end; ++k) {
-        const DrawItem& d = *lodChoice_[k].second;
+        const DrawItem& d = *lodChoice_[k].item;
         scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
         // Normals transform by the inverse transpose, so squashed shapes still shade right.
         Mat4 inv = d.model.Inverse();
@@ -85,7 +87,7 @@ void GlBackend::DrawInstanced(size_t begin, size_t end) {
     }
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-    const GpuMesh& mesh = meshes_.at(lodChoice_[begin].first);
+    const GpuMesh& mesh = meshes_.at(lodChoice_[begin].mesh);
     gl_.BindVertexArray(mesh.vao);
     gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
 }
