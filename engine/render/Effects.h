@@ -15,7 +15,7 @@ class Billboard : public Component {
 public:
     Color color{1, 1, 1, 1};   // multiplies the texture; alpha blends
     Vec2 size{1, 1};           // metres, before the object's scale
-    Asset<Texture> texture;    // empty: a soft round dot
+    Asset<TextureFile> texture;    // empty: a soft round dot
 };
 
 // Soft dots that rise from the object and fade out: the glowing marker over an objective.

@@ -9,7 +9,7 @@
 namespace kd {
 
 // The asset kind of texture files (PNG) in scene data.
-struct Texture {
+struct TextureFile {
     static constexpr const char* kAssetKind = "texture";
     static std::vector<std::string> Extensions() { return {".png"}; }
 };
@@ -18,7 +18,7 @@ struct Texture {
 // changes another's, even when both started from the same scene data.
 struct Material {
     Color color{1, 1, 1, 1};      // multiplies the texture; alpha is ignored for opaque meshes
-    Asset<Texture> mainTexture;   // empty: plain colour
+    Asset<TextureFile> mainTexture;   // empty: plain colour
     bool operator==(const Material&) const = default;
 };
 

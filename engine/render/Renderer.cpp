@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -8,12 +10,16 @@
 
 namespace kd {
 namespace {
-Renderer* gActive = nullptr;
+// Live renderers in construction order; the last one is the active one.
+std::vector<Renderer*>& LiveRenderers() {
+    static std::vector<Renderer*> live;
+    return live;
 }
+}  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, std::string contentRoot)
-    : backend_(std::move(backend)), textures_(std::move(contentRoot)), previousActive_(gActive) {
-    gActive = this;
+    : backend_(std::move(backend)), textures_(std::move(contentRoot)) {
+    LiveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
@@ -22,10 +28,11 @@ Renderer::~Renderer() {
         if (mesh.far) backend_->DestroyMesh(mesh.far);
     }
     for (auto& [key, c] : custom_) backend_->DestroyMesh(c.mesh);
-    if (gActive == this) gActive = previousActive_;
+    auto& live = LiveRenderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Renderer* Renderer::Active() { return gActive; }
+Renderer* Renderer::Active() { return LiveRenderers().empty() ? nullptr : LiveRenderers().back(); }
 
 Camera* Renderer::DrawingCamera(const Engine& engine) {
     Camera* best = nullptr;

@@ -61,7 +61,6 @@ private:
     };
     std::unordered_map<uint64_t, Custom> custom_;  // by MeshRenderer::MeshKey
     uint64_t frame_ = 0;
-    Renderer* previousActive_ = nullptr;
 };
 
 }  // namespace kd

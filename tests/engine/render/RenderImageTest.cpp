@@ -114,6 +114,7 @@ TEST_F(RenderImageTest, RenderUiQuadsLandOnTheirPixelRectsWithBlendingAndClip) {
 TEST_F(RenderImageTest, RenderScreenshotWritesPngOfFrameSize) {
     KD_REQUIRE_GL();
     const std::string path = (fs::temp_directory_path() / ("kinday-shot-" + std::to_string(getpid()) + ".png")).string();
+    EXPECT_EQ(Renderer::Active(), renderer_.get()) << "the automation driver finds the live renderer";
     EXPECT_FALSE(renderer_->Screenshot(path)) << "no frame drawn yet";
     EXPECT_FALSE(fs::exists(path));
 
@@ -128,6 +129,8 @@ TEST_F(RenderImageTest, RenderScreenshotWritesPngOfFrameSize) {
     EXPECT_EQ(png->rgba, drawn.rgba) << "the file holds the frame, top row first";
     EXPECT_FALSE(renderer_->Screenshot("/nonexistent-dir/shot.png"));
     fs::remove(path);
+    renderer_.reset();
+    EXPECT_EQ(Renderer::Active(), nullptr);
 }
 
 TEST_F(RenderImageTest, RenderMissingTextureFallsBackToMaterialColourAndLogsOnce) {
