@@ -23,7 +23,7 @@ bool IsPrefab(const fs::path& file) {
     std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
-    nlohmann::json doc;
+    kd::Json doc;
     std::string error;
     return kd::ParseJson(text.str(), doc, error) && doc.is_object() && doc.contains("object");
 }

@@ -26,7 +26,7 @@
 namespace kd {
 
 namespace {
-using Json = nlohmann::json;
+
 
 Json Fail(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
 Json Ok() { return Json{{"ok", true}}; }

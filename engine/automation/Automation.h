@@ -23,7 +23,7 @@ class GameObject;
 
 class Automation {
 public:
-    using Json = nlohmann::json;
+    using Json = nlohmann::ordered_json;
 
     explicit Automation(Engine& engine, float frameTime = 1.0f / 60.0f);
 

@@ -41,7 +41,7 @@ std::string SceneFault::Format() const {
 
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
     try {
-        out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        out = Json::parse(text.data(), text.data() + text.size(), nullptr, true, /*ignore_comments=*/true);
         return true;
     } catch (const Json::parse_error& e) {
         size_t line = 1, column = 1;

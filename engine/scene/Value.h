@@ -22,7 +22,7 @@
 
 namespace kd {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // keeps file order: fields apply and faults list in the order written
 
 struct ValueContext {
     // Resolves an object path; sets `error` and returns null when nothing (or several) match.

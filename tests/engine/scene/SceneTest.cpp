@@ -114,13 +114,14 @@ TEST_F(SceneTest, EveryFaultIsReportedWithFileObjectComponentAndField) {
     SceneBuilder builder(KINDAY_TEST_FIXTURES);
     BuiltScene scene = builder.BuildFile("scenes/faulty.json");
     EXPECT_TRUE(scene.parsed);
+    // In the order they stand in the file: pass one (components) first, then the fields.
     const std::vector<std::string> expected = {
         "scenes/faulty.json: Panel/Button: NoSuchComponent: unknown component type",
         "scenes/faulty.json: Panel/Button: SceneProbe.cuont: unknown field",
-        "scenes/faulty.json: Panel/Button: SceneProbe.icon: asset path \"../secret.png\" leaves the content folder",
-        "scenes/faulty.json: Panel/Button: SceneProbe.peer: object \"Panel\" has no SceneProbe",
         "scenes/faulty.json: Panel/Button: SceneProbe.speed: expected float, got a string",
         "scenes/faulty.json: Panel/Button: SceneProbe.target: reference \"Panel/Nowhere\" resolves to nothing (not found)",
+        "scenes/faulty.json: Panel/Button: SceneProbe.icon: asset path \"../secret.png\" leaves the content folder",
+        "scenes/faulty.json: Panel/Button: SceneProbe.peer: object \"Panel\" has no SceneProbe",
     };
     EXPECT_EQ(FaultLines(scene), expected);
     ASSERT_EQ(scene.roots.size(), 1u) << "what can be built is built";
