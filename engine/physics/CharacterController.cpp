@@ -84,6 +84,7 @@ void Place(btCollisionObject* object, Vec3 p) {
 struct CharacterController::Hit {
     float distance = 0;
     Vec3 normal;
+    Vec3 point;
 };
 
 uint64_t CharacterController::ShapeKey() const { return Mix(Mix(Collider::ShapeKey(), radius), height); }
@@ -103,7 +104,28 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) const {
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * length;
     hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    hit.point = FromBt(cb.m_hitPointWorld);
     return true;
+}
+
+bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
+    // A capsule resting on an edge reports the edge's rounded normal; the face it stands on is found
+    // by a short line straight down just past the edge, away from the capsule's axis.
+    Vec3 out{hit.point.x - pos.x, 0, hit.point.z - pos.z};
+    const Vec3 p = hit.point + out.Normalized() * 0.01f;
+    const btVector3 from = ToBt(p + Vec3::Up() * 0.05f), to = ToBt(p + Vec3::Down() * 0.05f);
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        Ray(const btCollisionObject* self, const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b), self(self) {
+            m_collisionFilterGroup = group::kMoving;
+            m_collisionFilterMask = group::kSolid;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+        }
+        const btCollisionObject* self;
+    } ray(State().object.get(), from, to);
+    Physics::Get()->World().rayTest(from, to, ray);
+    return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
 }
 
 Vec3 CharacterController::Depenetrate(Vec3 pos) {
@@ -118,7 +140,7 @@ Vec3 CharacterController::Depenetrate(Vec3 pos) {
     return pos;
 }
 
-Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion) {
+Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove) {
     const float walkable = std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
     Vec3 remaining = motion;
     Vec3 previous;
@@ -133,7 +155,8 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion) {
         const float travel = std::max(0.0f, hit.distance - kSkin);
         pos += dir * travel;
         Vec3 n = hit.normal;
-        if (n.y < walkable) {
+        // Touching higher than a step from the feet is a wall, however rounded the edge's normal is.
+        if (n.y < walkable || hit.point.y > wallAbove) {
             Vec3 flat{n.x, 0, n.z};
             if (flat.Magnitude() > 1e-4f) n = flat.Normalized();
         }
@@ -161,7 +184,8 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
         lifted = std::min(up, lift);
         pos.y += up;
     }
-    pos = Slide(pos, {motion.x, 0, motion.z});
+    const float feet = start.y - std::max(height, 2 * radius) / 2;
+    pos = Slide(pos, {motion.x, 0, motion.z}, feet + std::max(stepOffset, 0.0f) + kSkin);
     if (motion.y > 0) return pos;  // going up: not standing on anything
 
     const float down = lifted + std::max(-motion.y, 0.0f);
@@ -172,12 +196,15 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
     }
     const float travel = std::min(down, std::max(0.0f, hit.distance - kSkin));
     pos.y -= travel;
-    if (hit.normal.y >= walkable) {
+    if (lifted > 0 && hit.point.y > feet + lift + kSkin) {
+        // Resting on something higher than a step: the lift must not count.
+        steepLanding = true;
+    } else if (hit.normal.y >= walkable || WalkableBelow(hit, pos)) {
         grounded = true;
     } else {
         steepLanding = true;
         // Too steep to stand on: what is left of the drop slides down along it.
-        if (down - travel > kMinMove) pos = Slide(pos, Vec3::ProjectOnPlane(Vec3::Down() * (down - travel), hit.normal));
+        if (down - travel > kMinMove) pos = Slide(pos, Vec3::ProjectOnPlane(Vec3::Down() * (down - travel), hit.normal), feet);
     }
     return pos;
 }

@@ -38,8 +38,10 @@ public:
 private:
     struct Hit;
     bool Sweep(Vec3 from, Vec3 motion, Hit& hit) const;
+    bool WalkableBelow(const Hit& hit, Vec3 pos) const;
     Vec3 Depenetrate(Vec3 pos);
-    Vec3 Slide(Vec3 pos, Vec3 motion);
+    // Sweeps along `motion`, sliding over what it meets; contacts above height `wallAbove` are walls.
+    Vec3 Slide(Vec3 pos, Vec3 motion, float wallAbove);
     Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding);
 
     bool grounded_ = false;
