@@ -90,10 +90,10 @@ void Physics::RemoveBody(Rigidbody* b) {
 }
 
 void Physics::Prepare() {
-    if (structureDirty_ || syncedFrame_ != Engine::Current().clock().frameCount) Sync();
+    if (structureDirty_ || syncedFrame_ != Engine::Current().clock().frameCount) SyncTransforms();
 }
 
-void Physics::Sync() {
+void Physics::SyncTransforms() {
     syncedFrame_ = Engine::Current().clock().frameCount;
     structureDirty_ = false;
     // Shapes first: bodies build their compounds from their colliders' shapes.
@@ -283,7 +283,7 @@ void Physics::WriteBack() {
 
 void Physics::FixedStep(float dt) {
     unloading_ = false;
-    Sync();
+    SyncTransforms();
     ApplyForcesAndDrag(dt);
     impl_->world.stepSimulation(dt, 0);
     WriteBack();

@@ -73,15 +73,18 @@ public:
     void RemoveCollider(Collider* c);  // sends the collider's pending leave events
     void AddBody(Rigidbody* b);
     void RemoveBody(Rigidbody* b);
-    // Brings Bullet up to date with the scene when it has not been this frame (queries call it).
+    // Brings Bullet up to date with the scene when it has not been this frame. Line tests and
+    // character moves call it, so they see what was moved before the frame's first query or step.
     void Prepare();
+    // Brings Bullet up to date with the scene now: after moving or editing colliders in the middle
+    // of a frame that has already queried the world.
+    void SyncTransforms();
     btDiscreteDynamicsWorld& World();
     // The collider a Bullet object (and compound child index, or -1) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
 private:
     struct Impl;
-    void Sync();
     void SyncBody(Rigidbody* b);
     void ApplyMass(Rigidbody* b);
     void SyncCollider(Collider* c);
