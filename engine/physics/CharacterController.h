@@ -1,6 +1,7 @@
-// A character mover: an upright capsule that scripts move with Move(). It is never pushed by the
-// physics world and pushes nothing; it slides along what it meets, climbs ledges up to stepOffset,
-// refuses slopes steeper than slopeLimit, and counts as a moving collider for triggers.
+// A character mover: an upright capsule that scripts move with Move(). The physics world never
+// pushes it (dynamic bodies bump off it as off a moving wall); it slides along what it meets, climbs
+// ledges up to stepOffset, refuses slopes steeper than slopeLimit, and counts as a moving collider
+// for triggers. It is always solid: isTrigger is ignored.
 #pragma once
 
 #include "engine/physics/Collider.h"

@@ -23,10 +23,13 @@ ColliderPair Ordered(Collider* x, Collider* y) {
     return p;
 }
 
+// A character mover is always solid, whatever its isTrigger says.
+bool IsTriggerVolume(const Collider* c) { return c->isTrigger && !c->IsMover(); }
+
 // The trigger first; the lower handle first when both are triggers.
 ColliderPair TriggerPair(Collider* x, Collider* y) {
-    if (x->isTrigger && y->isTrigger) return Ordered(x, y);
-    return x->isTrigger ? ColliderPair{x->GetHandle(), y->GetHandle()} : ColliderPair{y->GetHandle(), x->GetHandle()};
+    if (IsTriggerVolume(x) && IsTriggerVolume(y)) return Ordered(x, y);
+    return IsTriggerVolume(x) ? ColliderPair{x->GetHandle(), y->GetHandle()} : ColliderPair{y->GetHandle(), x->GetHandle()};
 }
 
 Collider* Resolve(Handle h) { return static_cast<Collider*>(Object::Resolve(h)); }
@@ -114,7 +117,7 @@ void Physics::CollectAndDispatch() {
             Collider* ca = ColliderOf(oa, pt.m_index0);
             Collider* cb = ColliderOf(ob, pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
-            const bool trigger = (ca->isTrigger && !ca->IsMover()) || (cb->isTrigger && !cb->IsMover());
+            const bool trigger = IsTriggerVolume(ca) || IsTriggerVolume(cb);
             if (trigger) {
                 if (pt.getDistance() <= 0) triggers.push_back(TriggerPair(ca, cb));
                 continue;
