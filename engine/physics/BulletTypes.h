@@ -25,11 +25,12 @@ inline btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); 
 std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height);
 
 // Filter groups. A trigger's group holds only a trigger bit, so a query mask without those bits skips
-// every trigger. Things that never moved neither test each other nor the triggers that never moved.
+// every trigger. See MaskFor in Physics.cpp for which groups pair up.
 namespace group {
 constexpr int kDynamic = 1;
 constexpr int kStatic = 2;
 constexpr int kMoving = 4;  // script-moved colliders, kinematic bodies, character movers
+constexpr int kQuery = 8;   // line tests and sweeps: every mask takes it
 constexpr int kStaticTrigger = 64;
 constexpr int kMovingTrigger = 128;
 constexpr int kAll = -1;

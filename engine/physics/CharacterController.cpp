@@ -37,7 +37,7 @@ constexpr int kMaxDepenetration = 4;
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), self(self), dir((to - from).normalized()) {
-        m_collisionFilterGroup = group::kMoving;
+        m_collisionFilterGroup = group::kQuery;
         m_collisionFilterMask = group::kSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -56,7 +56,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     explicit PenetrationCallback(const btCollisionObject* self) : self(self) {
-        m_collisionFilterGroup = group::kMoving;
+        m_collisionFilterGroup = group::kQuery;
         m_collisionFilterMask = group::kSolid;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
@@ -94,7 +94,7 @@ void CharacterController::BuildShape(ColliderState& state) const {
     state.local = btTransform(btQuaternion::getIdentity(), ToBt(center));
 }
 
-bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) const {
+bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     const float length = motion.Magnitude();
     if (length < kMinMove) return false;
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
@@ -103,6 +103,7 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) const {
     Physics::Get()->World().convexSweepTest(static_cast<const btConvexShape*>(State().shape.get()), a, b, cb, 0);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * length;
+    if (hit.distance < kSkin * 0.25f) startedInContact_ = true;
     hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
     hit.point = FromBt(cb.m_hitPointWorld);
     return true;
@@ -116,7 +117,7 @@ bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
     const btVector3 from = ToBt(p + Vec3::Up() * 0.05f), to = ToBt(p + Vec3::Down() * 0.05f);
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
         Ray(const btCollisionObject* self, const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b), self(self) {
-            m_collisionFilterGroup = group::kMoving;
+            m_collisionFilterGroup = group::kQuery;
             m_collisionFilterMask = group::kSolid;
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -140,7 +141,7 @@ Vec3 CharacterController::Depenetrate(Vec3 pos) {
     return pos;
 }
 
-Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove) {
+Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* blockedLow) {
     const float walkable = std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
     Vec3 remaining = motion;
     Vec3 previous;
@@ -157,6 +158,7 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove) {
         Vec3 n = hit.normal;
         // Touching higher than a step from the feet is a wall, however rounded the edge's normal is.
         if (n.y < walkable || hit.point.y > wallAbove) {
+            if (blockedLow && hit.point.y <= wallAbove) *blockedLow = true;
             Vec3 flat{n.x, 0, n.z};
             if (flat.Magnitude() > 1e-4f) n = flat.Normalized();
         }
@@ -172,7 +174,7 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove) {
     return pos;
 }
 
-Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding) {
+Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding, bool* blockedLow) {
     const float walkable = std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
     grounded = steepLanding = false;
     Vec3 pos = start;
@@ -185,7 +187,7 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
         pos.y += up;
     }
     const float feet = start.y - std::max(height, 2 * radius) / 2;
-    pos = Slide(pos, {motion.x, 0, motion.z}, feet + std::max(stepOffset, 0.0f) + kSkin);
+    pos = Slide(pos, {motion.x, 0, motion.z}, feet + std::max(stepOffset, 0.0f) + kSkin, blockedLow);
     if (motion.y > 0) return pos;  // going up: not standing on anything
 
     const float down = lifted + std::max(-motion.y, 0.0f);
@@ -204,7 +206,7 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
     } else {
         steepLanding = true;
         // Too steep to stand on: what is left of the drop slides down along it.
-        if (down - travel > kMinMove) pos = Slide(pos, Vec3::ProjectOnPlane(Vec3::Down() * (down - travel), hit.normal), feet);
+        if (down - travel > kMinMove) pos = Slide(pos, Vec3::ProjectOnPlane(Vec3::Down() * (down - travel), hit.normal), feet, nullptr);
     }
     return pos;
 }
@@ -216,18 +218,28 @@ Vec3 CharacterController::Move(Vec3 motion) {
     if (!st.object) return Vec3::Zero();
     GameObject* go = gameObject();
     const Vec3 start = go->Position() + center;
-    Vec3 pos = Depenetrate(start);
+    // Only a teleport or a sweep that started in contact can leave the capsule inside something.
+    const bool teleported = go->TransformVersion() != movedVersion_;
+    Vec3 pos = teleported || startedInContact_ ? Depenetrate(start) : start;
+    startedInContact_ = false;
 
-    const bool walking = Vec3::Magnitude({motion.x, 0, motion.z}) >= kMinMove;
-    const float lift = grounded_ && walking && motion.y <= 0 ? std::max(stepOffset, 0.0f) : 0.0f;
-    bool grounded = false, steep = false;
-    Vec3 end = MoveOnce(pos, motion, lift, grounded, steep);
-    if (lift > 0 && steep) end = MoveOnce(pos, motion, 0, grounded, steep);
+    // Flat first; only a low obstacle in the way is worth a second try lifted by the step offset.
+    bool grounded = false, steep = false, blockedLow = false;
+    Vec3 end = MoveOnce(pos, motion, 0, grounded, steep, &blockedLow);
+    const Vec3 flat = Vec3{motion.x, 0, motion.z};
+    if (blockedLow && grounded_ && motion.y <= 0 && stepOffset > 0) {
+        bool liftedGrounded = false, liftedSteep = false;
+        const Vec3 lifted = MoveOnce(pos, motion, stepOffset, liftedGrounded, liftedSteep, nullptr);
+        if (!liftedSteep && Vec3::Dot(lifted - pos, flat) > Vec3::Dot(end - pos, flat) + kMinMove) {
+            end = lifted;
+            grounded = liftedGrounded;
+        }
+    }
 
     grounded_ = grounded;
     Place(st.object.get(), end);
     go->SetPosition(end - center);
-    st.syncedVersion = go->TransformVersion();
+    st.syncedVersion = movedVersion_ = go->TransformVersion();
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (end - start) / dt : Vec3::Zero();
     return end - start;

@@ -38,16 +38,19 @@ public:
 
 private:
     struct Hit;
-    bool Sweep(Vec3 from, Vec3 motion, Hit& hit) const;
+    bool Sweep(Vec3 from, Vec3 motion, Hit& hit);
     bool WalkableBelow(const Hit& hit, Vec3 pos) const;
     Vec3 Depenetrate(Vec3 pos);
     // Sweeps along `motion`, sliding over what it meets; contacts above height `wallAbove` are walls.
-    Vec3 Slide(Vec3 pos, Vec3 motion, float wallAbove);
-    Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding);
+    // `blockedLow` is set when a wall below that height was met (something to try stepping onto).
+    Vec3 Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* blockedLow);
+    Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding, bool* blockedLow);
 
     bool grounded_ = false;
     Vec3 velocity_;
     float fallSpeed_ = 0;  // SimpleMove's vertical speed, m/s
+    uint64_t movedVersion_ = ~0ull;  // the object's transform version after the last Move
+    bool startedInContact_ = true;   // a sweep began touching something: check for overlap next time
 };
 
 }  // namespace kd

@@ -15,9 +15,17 @@ namespace {
 
 constexpr float kMinMass = 0.001f;
 
+// Only pairs that can produce an event or a push are worth Bullet's narrow phase: a static or moving
+// solid against a static or moving solid produces neither (movers do their own sweeps), and a static
+// trigger needs something that moves.
 int MaskFor(int group) {
-    return (group == group::kStatic || group == group::kStaticTrigger) ? group::kAll & ~(group::kStatic | group::kStaticTrigger)
-                                                                         : group::kAll;
+    using namespace group;
+    switch (group) {
+        case kStatic: return kAll & ~(kStatic | kMoving | kStaticTrigger);
+        case kMoving: return kAll & ~(kStatic | kMoving);
+        case kStaticTrigger: return kAll & ~(kStatic | kStaticTrigger);
+        default: return kAll;
+    }
 }
 
 btTransform ObjectPose(const Collider* c) {

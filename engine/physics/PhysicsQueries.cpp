@@ -64,7 +64,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(from, to);
     // Bullet reports triggers like anything else; a mask without the trigger groups skips them.
-    cb.m_collisionFilterGroup = group::kDynamic;
+    cb.m_collisionFilterGroup = group::kQuery;
     cb.m_collisionFilterMask = hitTriggers ? group::kAll : group::kSolid;
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
