@@ -202,7 +202,7 @@ struct CarController::Impl final : btActionInterface {
         if (!body->isActive()) {
             // A resting car sleeps; only a command wakes it (Bullet wakes it for hits).
             if (throttle == 0 && targetSteer == steerAngle) {
-                car.speed = 0;
+                car.speed = GroundSpeed(*body);
                 return;
             }
             body->activate(true);
@@ -226,7 +226,15 @@ struct CarController::Impl final : btActionInterface {
         onGround = 0;
         for (int i = 0; i < 4; ++i)
             if (vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++onGround;
-        car.speed = body->getLinearVelocity().length() * kMsToKmh;
+        car.speed = GroundSpeed(*body);
+    }
+
+    // Right after the vehicle's update the body carries the suspension's push for the coming step, a
+    // standing car's +g·dt upwards; along the car's own floor that push does not show.
+    static float GroundSpeed(const btRigidBody& body) {
+        const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+        const btVector3 v = body.getLinearVelocity();
+        return (v - up * v.dot(up)).length() * kMsToKmh;
     }
 
     void debugDraw(btIDebugDraw*) override {}

@@ -64,7 +64,7 @@ public:
     float rollInfluence = 0.1f;      // 0..1: how much sideways tyre force rolls the body (1 is physical, 0 never rolls)
 
     // ---- read-only, updated every fixed step
-    float speed = 0;  // km/h over the ground, never negative
+    float speed = 0;  // km/h along the car's floor (bouncing on the springs does not count), never negative
 
     // Commands for the next steps, held until changed: throttle -1..1 (negative reverses), steer -1..1
     // (positive right, a fraction of full lock), brake 0..1 (of brakeForce). Read-from-input steps
