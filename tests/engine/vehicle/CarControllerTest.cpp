@@ -6,7 +6,7 @@
 namespace kd::test {
 namespace {
 
-class CarControllerTest : public VehicleFixture {
+class VehicleCarControllerTest : public VehicleFixture {
 protected:
     void SetUp() override {
         VehicleFixture::SetUp();
@@ -31,7 +31,7 @@ protected:
     float restHeight = 0;
 };
 
-TEST_F(CarControllerTest, StandsOnItsWheelsAndAcceleratesToTownSpeedInAboutThreeSeconds) {
+TEST_F(VehicleCarControllerTest, StandsOnItsWheelsAndAcceleratesToTownSpeedInAboutThreeSeconds) {
     EXPECT_EQ(car->WheelsOnGround(), 4);
     // Carried by the suspension, not by its bodywork: the box's underside stays clear of the road.
     EXPECT_GT(restHeight - 0.2f, 0.1f) << restHeight;
@@ -48,7 +48,7 @@ TEST_F(CarControllerTest, StandsOnItsWheelsAndAcceleratesToTownSpeedInAboutThree
     EXPECT_NEAR(car->speed, car->maxSpeed, 1.5f);
 }
 
-TEST_F(CarControllerTest, SteersBothWaysOnASmallCircleAtLowSpeed) {
+TEST_F(VehicleCarControllerTest, SteersBothWaysOnASmallCircleAtLowSpeed) {
     struct Row {
         const char* button;
         float sign;
@@ -86,7 +86,7 @@ TEST_F(CarControllerTest, SteersBothWaysOnASmallCircleAtLowSpeed) {
     }
 }
 
-TEST_F(CarControllerTest, BrakeStopsTheCarThenReversesSlowly) {
+TEST_F(VehicleCarControllerTest, BrakeStopsTheCarThenReversesSlowly) {
     Reach(30);
     const float z0 = go->Position().z;
     Hold({"Brake"});
@@ -105,7 +105,7 @@ TEST_F(CarControllerTest, BrakeStopsTheCarThenReversesSlowly) {
     EXPECT_GT(car->ForwardSpeed(), 1);
 }
 
-TEST_F(CarControllerTest, ReleasedItCoastsUntilTheBodysDragStopsIt) {
+TEST_F(VehicleCarControllerTest, ReleasedItCoastsUntilTheBodysDragStopsIt) {
     struct Row {
         float drag;
         float afterThreeSecondsAtMost, atLeast;  // km/h
@@ -126,7 +126,7 @@ TEST_F(CarControllerTest, ReleasedItCoastsUntilTheBodysDragStopsIt) {
     }
 }
 
-TEST_F(CarControllerTest, StaysUprightAtFullLockAndTopSpeed) {
+TEST_F(VehicleCarControllerTest, StaysUprightAtFullLockAndTopSpeed) {
     Reach(car->maxSpeed - 1, 12);
     for (const char* side : {"SteerLeft", "SteerRight"}) {
         SCOPED_TRACE(side);
@@ -149,7 +149,7 @@ TEST_F(CarControllerTest, StaysUprightAtFullLockAndTopSpeed) {
     }
 }
 
-TEST_F(CarControllerTest, ATriggerAcrossTheRoadNeitherLiftsNorStopsTheCarButSeesItPass) {
+TEST_F(VehicleCarControllerTest, ATriggerAcrossTheRoadNeitherLiftsNorStopsTheCarButSeesItPass) {
     // A low volume, its top between the wheel mounts and the bodywork's underside: solid, it would
     // lift the car onto it; as a trigger the wheels must roll through it while the body overlaps it.
     GameObject* gate = Trigger("Gate", {0, 0.225f, 25}, {20, 0.45f, 1.5f});
@@ -177,7 +177,7 @@ TEST_F(CarControllerTest, ATriggerAcrossTheRoadNeitherLiftsNorStopsTheCarButSees
     EXPECT_EQ(recorder->enteredBy[0], "Car");
 }
 
-TEST_F(CarControllerTest, DisabledItParksOnItsWheelsAndIgnoresTheControls) {
+TEST_F(VehicleCarControllerTest, DisabledItParksOnItsWheelsAndIgnoresTheControls) {
     Reach(30);
     car->SetEnabled(false);
     const float t = Until(4, [&] { return car->speed < 0.3f; });
@@ -195,7 +195,7 @@ TEST_F(CarControllerTest, DisabledItParksOnItsWheelsAndIgnoresTheControls) {
     EXPECT_LT(car->SteerAngle(), -1);
 }
 
-TEST_F(CarControllerTest, ArrowKeysDriveOnlyWhileTheKeyboardIsOn) {
+TEST_F(VehicleCarControllerTest, ArrowKeysDriveOnlyWhileTheKeyboardIsOn) {
     struct Row {
         bool useKeyboard;
         bool moves;
@@ -218,7 +218,7 @@ TEST_F(CarControllerTest, ArrowKeysDriveOnlyWhileTheKeyboardIsOn) {
     }
 }
 
-TEST_F(CarControllerTest, KeepsDrivingWhenItsBodyIsRebuiltAndGoesQuietlyWithItsObject) {
+TEST_F(VehicleCarControllerTest, KeepsDrivingWhenItsBodyIsRebuiltAndGoesQuietlyWithItsObject) {
     Reach(20);
     // The physics service drops the Bullet body while the Rigidbody is off and makes a new one after.
     body->SetEnabled(false);
