@@ -86,7 +86,9 @@ void AICarController::FixedUpdate() {
     int i = finished ? -1 : NextUsable(std::clamp(currentWaypoint, 0, std::max(n - 1, 0)));
     const Vec3 pos = gameObject()->Position();
     if (i >= 0 && Vec3::Magnitude(Flat(waypoints[i]->Position() - pos)) <= arriveDistance) {
-        i = NextUsable(i + 1);
+        const int next = NextUsable(i + 1);
+        // A looped route of one waypoint has nowhere further to go either.
+        i = next == i ? -1 : next;
         if (i < 0) finished = true;
     }
     if (i < 0) {
@@ -98,7 +100,14 @@ void AICarController::FixedUpdate() {
     const Vec3 target = waypoints[i]->Position();
     const Vec3 local = gameObject()->InverseTransformDirection(target - pos);
     const float bearing = std::atan2(local.x, local.z) * Mathf::kRad2Deg;  // degrees, positive to the right
-    const float steer = std::clamp(bearing / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
+    float steer = std::clamp(bearing / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
+    // A waypoint deep inside the full-lock circle on its side would be circled for ever, the car
+    // never coming within arriveDistance: drive straight on until the circle passes close enough.
+    const float lock = std::clamp(car->maxSteerAngle, 1.0f, 80.0f) * Mathf::kDeg2Rad;
+    const float wheelbase = std::max(car->wheelbase, 0.5f);
+    const float radius = wheelbase / std::tan(lock);  // about a point beside the rear axle
+    const Vec3 centre{bearing >= 0 ? radius : -radius, 0, -0.5f * wheelbase};
+    if (std::fabs(steer) >= 1 && Vec3::Magnitude(Flat(local) - centre) < radius - arriveDistance) steer = 0;
 
     float wanted = DesiredSpeed(*gameObject(), target, i);
     if (std::fabs(bearing) > 90) wanted = std::min(wanted, cornerSpeed);  // turning round: go slowly

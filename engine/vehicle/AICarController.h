@@ -4,7 +4,8 @@
 // corners and before the last waypoint of an open route, and counts a waypoint as reached within
 // `arriveDistance`. While enabled it owns the car's controls (it turns the car's playerInput off);
 // disabled, it brakes the car to a stop and leaves the controls braked. Empty waypoint entries are
-// skipped; with none at all the car waits braked.
+// skipped; with none at all the car waits braked, and a route of one waypoint ends there even when
+// looping. A waypoint too close beside the car to reach at full lock is reached by first driving on.
 #pragma once
 
 #include <vector>

@@ -195,9 +195,11 @@ struct CarController::Impl final : btActionInterface {
 
         const btVector3 forward = body->getWorldTransform().getBasis().getColumn(2);
         const float v = body->getLinearVelocity().dot(forward);
-        const float targetSteer = std::clamp(car.steer_, -1.0f, 1.0f) * LockAt(v);
-        const float throttle = std::clamp(car.throttle_, -1.0f, 1.0f);
-        const float brake = std::clamp(car.brake_, 0.0f, 1.0f);
+        // Disabled is parked, whatever a script still asks of it.
+        const bool driven = car.Enabled();
+        const float targetSteer = driven ? car.steer_ * LockAt(v) : 0.0f;
+        const float throttle = driven ? car.throttle_ : 0.0f;
+        const float brake = driven ? car.brake_ : 1.0f;
 
         if (!body->isActive()) {
             // A resting car sleeps; only a command wakes it (Bullet wakes it for hits).
@@ -265,8 +267,6 @@ void CarController::Awake() {
 }
 
 void CarController::OnEnable() { SetControls(0, 0, 0); }
-
-void CarController::OnDisable() { SetControls(0, 0, 1); }
 
 void CarController::OnDestroy() { Unregister(); }
 

@@ -16,7 +16,8 @@
 //
 // Disabled (the level driver disables it when the player gets out): the car is parked. The wheels
 // keep carrying it, the engine is off, the steering straightens and the brakes are held at
-// `brakeForce`. An inactive object has no body, so its car simply waits.
+// `brakeForce`, whatever SetControls asks meanwhile. Enabling it again starts from released controls.
+// An inactive object has no body, so its car simply waits.
 //
 // Forces are newtons for the whole car; the defaults suit a car of about 1200 kg (scale
 // maxMotorForce, brakeForce and rollingResistance with the Rigidbody's mass).
@@ -68,7 +69,7 @@ public:
 
     // Commands for the next steps, held until changed: throttle -1..1 (negative reverses), steer -1..1
     // (positive right, a fraction of full lock), brake 0..1 (of brakeForce). Read-from-input steps
-    // overwrite them while playerInput is on.
+    // overwrite them while playerInput is on; a disabled car keeps them but stays parked.
     void SetControls(float throttle, float steer, float brake);
     float throttle() const { return throttle_; }
     float steer() const { return steer_; }
@@ -84,7 +85,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     struct Impl;

@@ -118,5 +118,21 @@ TEST_F(VehicleAICarControllerTest, DisablingTheDriverBrakesTheBusToAStandstill) 
     EXPECT_EQ(passed[0], heading);
 }
 
+TEST_F(VehicleAICarControllerTest, ReachesAWaypointInsideItsTurningCircle) {
+    // Six metres to the right of a standing car: the centre of its full-lock circle, which steering
+    // straight for it would orbit for ever. Looping a single waypoint still ends there.
+    CarController* carHere = MakeCar("Van");
+    GameObject* mark = engine.CreateObject("Mark");
+    mark->SetPosition({6, 0, 0});
+    auto* driver = carHere->gameObject()->AddComponent<AICarController>();
+    driver->waypoints = {mark};
+    driver->targetSpeed = 15;
+    driver->loop = true;
+    const float t = Until(40, [&] { return driver->finished && carHere->speed < 0.5f; });
+    EXPECT_LT(t, 40) << "never got there";
+    const Vec3 p = carHere->gameObject()->Position();
+    EXPECT_LT(std::hypot(p.x - 6, p.z), driver->arriveDistance + 2);
+}
+
 }  // namespace
 }  // namespace kd::test

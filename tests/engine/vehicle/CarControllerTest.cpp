@@ -183,8 +183,13 @@ TEST_F(VehicleCarControllerTest, DisabledItParksOnItsWheelsAndIgnoresTheControls
     const float t = Until(4, [&] { return car->speed < 0.3f; });
     EXPECT_LT(t, 2.5f);
     const Vec3 parked = go->Position();
+    // Neither the player's buttons nor a script's commands move a parked car.
     Hold({"Accelerate", "SteerLeft"});
-    Seconds(3);
+    Seconds(2);
+    car->playerInput = false;
+    car->SetControls(1, 1, 0);
+    Seconds(2);
+    car->playerInput = true;
     EXPECT_LT(Vec3::Distance(go->Position(), parked), 0.2f);
     EXPECT_NEAR(go->Position().y, restHeight, 0.03f) << "dropped onto its bodywork";
     EXPECT_NEAR(car->SteerAngle(), 0, 0.01f);
