@@ -37,6 +37,7 @@ protected:
         ai = bus->GetComponent<AICarController>();
         ASSERT_NE(car, nullptr);
         ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(car->maxSpeed, 40);  // bound by its field name
         for (const char* name : {"Route/A", "Route/B", "Route/C", "Route/D"}) route.push_back(engine.FindPath(name)->Position());
     }
 
