@@ -50,7 +50,7 @@ public:
     float rollingResistance = 150;   // N that slows a coasting car (no pedal held); 0 rolls freely
     float maxSteerAngle = 23;        // degrees of the front wheels at full lock
     float steerSpeed = 120;          // degrees per second the front wheels turn towards the wanted angle
-    float maxCornering = 6;          // m/s²: above walking pace full lock is reduced so a turn asks no more sideways acceleration; <= 0: never reduced
+    float maxCornering = 6;          // m/s²: full lock eases at speed so a turn asks no more sideways acceleration (from about 21 km/h with the defaults); <= 0: never eased
 
     // ---- wheels and suspension (object frame, metres; forward is +Z, right is +X)
     float wheelbase = 2.5f;          // front axle at +wheelbase/2, rear at -wheelbase/2
