@@ -1,6 +1,8 @@
 #include "engine/core/Reflect.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/core/Component.h"
@@ -52,7 +54,15 @@ std::vector<const TypeInfo*> Reflect::All() {
     return out;
 }
 
-void Reflect::Add(TypeInfo* info) { Table()[info->name] = info; }
+void Reflect::Add(TypeInfo* info) {
+    TypeInfo*& slot = Table()[info->name];
+    if (slot && slot != info) {
+        // Two types under one name would bind scene data to whichever registered last: refuse to run.
+        std::fprintf(stderr, "fatal: two types are registered as \"%s\"\n", info->name.c_str());
+        std::abort();
+    }
+    slot = info;
+}
 
 std::string Reflect::ArgKindName(ArgKind kind) {
     switch (kind) {

@@ -175,7 +175,7 @@ TEST(UiEventTest, DragDeliversBeginDragDropEndWithTheDropUnderThePointer) {
     GameObject* item = h.Widget(canvas, "Item", {100, 100}, {200, 200});
     GameObject* slotA = h.Widget(canvas, "SlotA", {400, 100}, {500, 200});
     GameObject* slotB = h.Widget(canvas, "SlotB", {700, 100}, {800, 200});
-    for (GameObject* o : {item, slotA, slotB}) o->AddComponent<EventRecorder>()->log = &log;
+    for (GameObject* o : {item, slotA, slotB}) o->AddComponent<PointerRecorder>()->log = &log;
 
     // Dragged over A on the way, dropped on B.
     h.ui->PointerDown(3, {150, 150});
@@ -190,7 +190,7 @@ TEST(UiEventTest, DragDeliversBeginDragDropEndWithTheDropUnderThePointer) {
     const std::vector<std::string> expected = {"down:Item", "begin:Item", "drag:Item", "drag:Item",
                                                "up:Item",   "drop:SlotB", "end:Item"};
     EXPECT_EQ(log, expected);
-    const PointerEvent& drop = slotB->GetComponent<EventRecorder>()->lastDrop;
+    const PointerEvent& drop = slotB->GetComponent<PointerRecorder>()->lastDrop;
     EXPECT_EQ(drop.pointerDrag, item);
     EXPECT_EQ(drop.pointerId, 3);
     EXPECT_EQ(drop.pressPosition, (Vec2{150, 150}));
@@ -379,9 +379,9 @@ TEST(UiEventTest, HandlerOfADestroyedOwnerIsNotCalled) {
     GameObject* canvas = h.MakeCanvas();
     Button* button = h.Widget(canvas, "Ok", {100, 100}, {300, 200})->AddComponent<Button>();
     GameObject* ownerObject = h.engine.CreateObject("Owner");
-    auto* owner = ownerObject->AddComponent<EventRecorder>();
+    auto* owner = ownerObject->AddComponent<PointerRecorder>();
     GameObject* keeperObject = h.engine.CreateObject("Keeper");
-    auto* keeper = keeperObject->AddComponent<EventRecorder>();
+    auto* keeper = keeperObject->AddComponent<PointerRecorder>();
     int ownedCalls = 0, keptCalls = 0;
     button->onClick.AddListener(owner, [&] { ++ownedCalls; });
     button->onClick.AddListener(keeper, [&] { ++keptCalls; });

@@ -61,8 +61,8 @@ struct UiHarness {
 };
 
 // Records every pointer hook it receives as "hook:object" into a shared list.
-class EventRecorder : public Component {
-    KD_COMPONENT(EventRecorder)
+class PointerRecorder : public Component {
+    KD_COMPONENT(PointerRecorder)
 public:
     std::vector<std::string>* log = nullptr;
     PointerEvent lastDrop;
