@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/Physics.h"
 
@@ -35,13 +36,13 @@ constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(self), dir((to - from).normalized()) {
+    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self), skip(skip), dir((to - from).normalized()) {
         m_collisionFilterGroup = group::kQuery;
         m_collisionFilterMask = group::kSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
+        return proxy->m_clientObject != self && proxy->m_clientObject != skip && ClosestConvexResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (!r.m_hitCollisionObject->hasContactResponse()) return m_closestHitFraction;
@@ -51,6 +52,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     const btCollisionObject* self;
+    const btCollisionObject* skip;
     btVector3 dir;
 };
 
@@ -85,6 +87,7 @@ struct CharacterController::Hit {
     float distance = 0;
     Vec3 normal;
     Vec3 point;
+    const btCollisionObject* object = nullptr;
 };
 
 uint64_t CharacterController::ShapeKey() const { return Mix(Mix(Collider::ShapeKey(), radius), height); }
@@ -99,13 +102,44 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     if (length < kMinMove) return false;
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
-    SweepCallback cb(State().object.get(), a.getOrigin(), b.getOrigin());
+    // Standing on the flat top of a convex collider, nothing that does not go down can meet it: the
+    // whole shape lies below that plane. Leaving it out spares the sweep its most common candidate.
+    const btCollisionObject* skip = nullptr;
+    if (motion.y >= 0)
+        if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
+    SweepCallback cb(State().object.get(), skip, a.getOrigin(), b.getOrigin());
     Physics::Get()->World().convexSweepTest(static_cast<const btConvexShape*>(State().shape.get()), a, b, cb, 0);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * length;
     if (hit.distance < kSkin * 0.25f) startedInContact_ = true;
     hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
     hit.point = FromBt(cb.m_hitPointWorld);
+    hit.object = cb.m_hitCollisionObject;
+    return true;
+}
+
+bool CharacterController::FlatGroundBelow(Vec3 pos, float reach, Hit& hit) const {
+    // On the flat top of a box, the drop to it is plain arithmetic as long as the capsule's lowest
+    // point is over the face; near an edge (or anything unusual) the real sweep decides.
+    auto* box = dynamic_cast<BoxCollider*>(static_cast<Collider*>(Object::Resolve(flatGround_)));
+    if (!box || !box->IsActiveAndEnabled() || !box->State().object) return false;
+    const btTransform& t = box->State().object->getWorldTransform();
+    const Vec3 half = box->WorldHalfExtents();
+    const float extents[3] = {half.x, half.y, half.z};
+    const Vec3 bottom = pos + Vec3::Down() * (std::max(height, 2 * radius) / 2);
+    const btVector3 local = t.invXform(ToBt(bottom));
+    int up = -1;
+    for (int a = 0; a < 3; ++a)
+        if (std::fabs(t.getBasis().getColumn(a).y()) > 0.9999f) up = a;
+    if (up < 0) return false;
+    for (int a = 0; a < 3; ++a)
+        if (a != up && std::fabs(local[a]) > extents[a] - 0.001f) return false;
+    const float gap = bottom.y - (t.getOrigin().y() + extents[up]);
+    if (gap < -kSkin || gap > reach) return false;
+    hit.distance = std::max(gap, 0.0f);
+    hit.normal = Vec3::Up();
+    hit.point = bottom + Vec3::Down() * gap;
+    hit.object = box->State().object.get();
     return true;
 }
 
@@ -155,6 +189,8 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* bl
         const Vec3 dir = remaining / length;
         const float travel = std::max(0.0f, hit.distance - kSkin);
         pos += dir * travel;
+        // Closer than the skin already: back off along the normal so the next sweep starts clear.
+        if (hit.distance < kSkin) pos += hit.normal * (kSkin - hit.distance);
         Vec3 n = hit.normal;
         // Touching higher than a step from the feet is a wall, however rounded the edge's normal is.
         if (n.y < walkable || hit.point.y > wallAbove) {
@@ -192,17 +228,21 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
 
     const float down = lifted + std::max(-motion.y, 0.0f);
     Hit hit;
-    if (!Sweep(pos, Vec3::Down() * (down + kProbe), hit)) {
+    if (!FlatGroundBelow(pos, down + kProbe, hit) && !Sweep(pos, Vec3::Down() * (down + kProbe), hit)) {
         pos.y -= down;
         return pos;
     }
-    const float travel = std::min(down, std::max(0.0f, hit.distance - kSkin));
+    // Negative when closer than the skin: it rises back to the skin's gap.
+    const float travel = std::min(down, hit.distance - kSkin);
     pos.y -= travel;
     if (lifted > 0 && hit.point.y > feet + lift + kSkin) {
         // Resting on something higher than a step: the lift must not count.
         steepLanding = true;
     } else if (hit.normal.y >= walkable || WalkableBelow(hit, pos)) {
         grounded = true;
+        const bool flatTop = hit.normal.y > 0.9999f && hit.object->getCollisionShape()->isConvex();
+        Collider* ground = flatTop ? Physics::ColliderOf(hit.object, -1) : nullptr;
+        flatGround_ = ground && hit.object->getUserIndex() == static_cast<int>(Owner::Collider) ? ground->GetHandle() : Handle{};
     } else {
         steepLanding = true;
         // Too steep to stand on: what is left of the drop slides down along it.
@@ -225,6 +265,7 @@ Vec3 CharacterController::Move(Vec3 motion) {
 
     // Flat first; only a low obstacle in the way is worth a second try lifted by the step offset.
     bool grounded = false, steep = false, blockedLow = false;
+    if (!grounded_) flatGround_ = {};
     Vec3 end = MoveOnce(pos, motion, 0, grounded, steep, &blockedLow);
     const Vec3 flat = Vec3{motion.x, 0, motion.z};
     if (blockedLow && grounded_ && motion.y <= 0 && stepOffset > 0) {
@@ -237,6 +278,7 @@ Vec3 CharacterController::Move(Vec3 motion) {
     }
 
     grounded_ = grounded;
+    if (!grounded) flatGround_ = {};
     Place(st.object.get(), end);
     go->SetPosition(end - center);
     st.syncedVersion = movedVersion_ = go->TransformVersion();

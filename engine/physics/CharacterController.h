@@ -40,6 +40,7 @@ private:
     struct Hit;
     bool Sweep(Vec3 from, Vec3 motion, Hit& hit);
     bool WalkableBelow(const Hit& hit, Vec3 pos) const;
+    bool FlatGroundBelow(Vec3 pos, float reach, Hit& hit) const;
     Vec3 Depenetrate(Vec3 pos);
     // Sweeps along `motion`, sliding over what it meets; contacts above height `wallAbove` are walls.
     // `blockedLow` is set when a wall below that height was met (something to try stepping onto).
@@ -50,6 +51,7 @@ private:
     Vec3 velocity_;
     float fallSpeed_ = 0;  // SimpleMove's vertical speed, m/s
     uint64_t movedVersion_ = ~0ull;  // the object's transform version after the last Move
+    Handle flatGround_;  // the convex collider whose flat top it stands on, if any
     bool startedInContact_ = true;   // a sweep began touching something: check for overlap next time
 };
 
