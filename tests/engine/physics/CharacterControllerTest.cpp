@@ -128,6 +128,42 @@ TEST_F(PhysicsMoverTest, StepsUpLedgesAndWalkableSlopesButNotWallsOrSteepSlopes)
     }
 }
 
+TEST_F(PhysicsMoverTest, WalksOntoAPlatformAcrossItAndOffTheFarEdge) {
+    struct Row {
+        const char* name;
+        Quat rotation;
+        Vec3 size;  // in the platform's own axes
+    };
+    // The same 4 m wide, 0.25 m high slab, built three ways: the top face is found whatever local
+    // axis points up.
+    for (Row row : {Row{"plain", Quat::Identity(), {4, 0.25f, 4}}, Row{"turned", Quat::Euler(0, 90, 0), {4, 0.25f, 4}},
+                    Row{"on its side", Quat::Euler(90, 0, 0), {4, 4, 0.25f}}}) {
+        SCOPED_TRACE(row.name);
+        GameObject* slab = Box("Slab", {0, 0.125f, 3}, row.size);
+        slab->SetRotation(row.rotation);
+        CharacterController* mover = Mover({0, 0, 0});
+        float highest = 0;
+        for (int i = 0; i < 210; ++i) {  // 7 m
+            engine.Frame(kFrame);
+            mover->SimpleMove({0, 0, 2});
+            const Vec3 p = mover->gameObject()->Position();
+            if (p.z > 1.5f && p.z < 4.5f) {
+                EXPECT_NEAR(p.y, 0.25f, 0.02f) << "on the slab at z = " << p.z;
+                EXPECT_TRUE(mover->isGrounded());
+            }
+            highest = std::max(highest, p.y);
+        }
+        const Vec3 p = mover->gameObject()->Position();
+        EXPECT_GT(p.z, 5.5f);
+        EXPECT_NEAR(p.y, 0, 0.02f) << "stepped off the far edge and landed";
+        EXPECT_TRUE(mover->isGrounded());
+        EXPECT_LT(highest, 0.3f);
+        Destroy(slab);
+        Destroy(mover->gameObject());
+        Step(1);
+    }
+}
+
 TEST_F(PhysicsMoverTest, PushesOutOfAnOverlapAndBlocksAnotherMover) {
     Box("Crate", {0, 0.5f, 0.2f}, {1, 1, 1});  // overlaps the mover placed at the origin
     CharacterController* stuck = Mover({0, 0, -0.4f});
