@@ -1,3 +1,5 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -66,6 +68,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     // Bullet reports triggers like anything else; a mask without the trigger groups skips them.
     cb.m_collisionFilterGroup = group::kQuery;
     cb.m_collisionFilterMask = hitTriggers ? group::kAll : group::kSolid;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* c = ColliderOf(cb.m_collisionObject, cb.child);
