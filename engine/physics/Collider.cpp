@@ -29,7 +29,7 @@ void Collider::OnDisable() {
 
 Ptr<Rigidbody> Collider::attachedRigidbody() const {
     if (!CanJoinBody() || !gameObject()) return nullptr;
-    Rigidbody* b = gameObject()->GetComponent<Rigidbody>();
+    Rigidbody* b = gameObject()->GetComponentInParent<Rigidbody>();
     return b && b->IsActiveAndEnabled() ? b : nullptr;
 }
 

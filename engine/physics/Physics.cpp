@@ -168,27 +168,34 @@ void Physics::SyncCollider(Collider* c) {
 void Physics::SyncBody(Rigidbody* b) {
     BodyState& st = b->State();
     GameObject* go = b->gameObject();
-    std::vector<std::pair<Handle, uint32_t>> children;
-    for (Collider* c : go->GetComponents<Collider>())
-        if (c->registryIndex >= 0 && c->CanJoinBody() && c->State().shape) children.emplace_back(c->GetHandle(), c->State().revision);
+    // Solid colliders on this object and its children join the body, except those under a child
+    // that has a body of its own.
+    const btTransform bodyPose = ToBt(go->Position(), go->Rotation());
+    const btTransform toBody = bodyPose.inverse();
+    std::vector<BodyChild> children;
+    for (Collider* c : go->GetComponentsInChildren<Collider>()) {
+        if (c->registryIndex < 0 || !c->State().shape || c->attachedRigidbody().Get() != b) continue;
+        const GameObject* cgo = c->gameObject();
+        children.push_back({c->GetHandle(), c->State().revision, toBody * ToBt(cgo->Position(), cgo->Rotation()) * c->State().local});
+    }
+    bool same = children.size() == st.children.size();
+    for (size_t i = 0; same && i < children.size(); ++i) same = children[i].Same(st.children[i]);
 
     const bool kinematic = b->isKinematic;
-    if (!st.body || children != st.children || kinematic != st.kinematic) {
+    if (!st.body || !same || kinematic != st.kinematic) {
         const bool fresh = !st.body;
         Vec3 v = fresh ? b->storedVelocity : FromBt(st.body->getLinearVelocity());
         Vec3 w = fresh ? b->storedAngularVelocity : FromBt(st.body->getAngularVelocity());
         if (!fresh) impl_->world.removeRigidBody(st.body.get());
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
-        for (auto& child : children) {
-            auto* c = static_cast<Collider*>(Object::Resolve(child.first));
-            compound->addChildShape(c->State().local, c->State().shape.get());
-        }
+        for (const BodyChild& child : children)
+            compound->addChildShape(child.local, static_cast<Collider*>(Object::Resolve(child.collider))->State().shape.get());
         if (fresh) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
             st.body = std::make_unique<btRigidBody>(info);
             st.body->setUserPointer(b);
             st.body->setUserIndex(static_cast<int>(Owner::Rigidbody));
-            st.body->setWorldTransform(ToBt(go->Position(), go->Rotation()));
+            st.body->setWorldTransform(bodyPose);
             st.body->setInterpolationWorldTransform(st.body->getWorldTransform());
             st.syncedVersion = go->TransformVersion();
         } else {
@@ -308,7 +315,7 @@ Collider* Physics::ColliderOf(const btCollisionObject* object, int childIndex) {
     const auto& children = static_cast<Rigidbody*>(object->getUserPointer())->State().children;
     if (children.empty()) return nullptr;
     size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < children.size() ? static_cast<size_t>(childIndex) : 0;
-    return static_cast<Collider*>(Object::Resolve(children[i].first));
+    return static_cast<Collider*>(Object::Resolve(children[i].collider));
 }
 
 }  // namespace kd

@@ -80,15 +80,12 @@ void Physics::RemoveCollider(Collider* c) {
     if (st.object) impl_->world.removeCollisionObject(st.object.get());
     st.object.reset();
     structureDirty_ = true;
-    // A body carrying this shape drops it now: the shape dies with the collider.
-    for (const auto& comp : c->gameObject()->Components()) {
-        auto* b = dynamic_cast<Rigidbody*>(comp.get());
-        if (!b || b->registryIndex < 0) continue;
-        for (const auto& child : b->State().children)
-            if (child.first == c->GetHandle()) {
-                SyncBody(b);
-                break;
-            }
+    // A body carrying this shape drops it now: the shape dies with the collider. (Found by search:
+    // mid-destruction, the body may no longer be reachable through its object.)
+    for (Rigidbody* b : impl_->bodies) {
+        const auto& children = b->State().children;
+        if (std::any_of(children.begin(), children.end(), [c](const BodyChild& child) { return child.collider == c->GetHandle(); }))
+            SyncBody(b);
     }
 
     const Handle h = c->GetHandle();
