@@ -60,7 +60,10 @@ Physics* Physics::Get() {
     return engine.AddService<Physics>();
 }
 
-Physics* Physics::Find() { return Engine::HasCurrent() ? Engine::Current().GetService<Physics>() : nullptr; }
+Physics* Physics::Find(Engine* engine) {
+    if (!engine) engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+    return engine ? engine->GetService<Physics>() : nullptr;
+}
 
 btDiscreteDynamicsWorld& Physics::World() { return impl_->world; }
 

@@ -85,9 +85,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
 std::vector<Vec3> Physics::StaticTriangles() const {
     std::vector<Vec3> out;
     for (const Collider* c : impl_->colliders) {
-        if (c->isTrigger) continue;
-        Rigidbody* body = c->attachedRigidbody();
-        if (body && !body->isKinematic) continue;
+        if (c->isTrigger || c->attachedRigidbody()) continue;
         if (auto* box = dynamic_cast<const BoxCollider*>(c)) AddBoxTriangles(box, out);
         else if (auto* mesh = dynamic_cast<const MeshCollider*>(c)) AddMeshTriangles(mesh, out);
     }

@@ -113,6 +113,7 @@ TEST_F(PhysicsRaycastTest, StaticTrianglesCoverSolidBoxesAndMeshesOnly) {
     // None of these is static level geometry.
     Trigger("Zone", {0, 0, 0}, {1, 1, 1});
     Box("Falling", {5, 5, 5}, {1, 1, 1})->AddComponent<Rigidbody>();
+    Box("Door", {5, 5, 7}, {1, 2, 0.1f})->AddComponent<Rigidbody>()->isKinematic = true;
     Box("Hidden", {6, 5, 5}, {1, 1, 1})->SetActive(false);
     Box("Off", {7, 5, 5}, {1, 1, 1})->GetComponent<BoxCollider>()->SetEnabled(false);
     engine.CreateObject("Ball")->AddComponent<SphereCollider>();
