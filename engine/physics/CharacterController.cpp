@@ -210,7 +210,10 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* bl
     return pos;
 }
 
-Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding, bool* blockedLow) {
+Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, Landing& landing, bool* blockedLow) {
+    bool& grounded = landing.grounded;
+    bool& steepLanding = landing.steep;
+    landing.flatGround = {};
     const float walkable = std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
     grounded = steepLanding = false;
     Vec3 pos = start;
@@ -242,7 +245,7 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
         grounded = true;
         const bool flatTop = hit.normal.y > 0.9999f && hit.object->getCollisionShape()->isConvex();
         Collider* ground = flatTop ? Physics::ColliderOf(hit.object, -1) : nullptr;
-        flatGround_ = ground && hit.object->getUserIndex() == static_cast<int>(Owner::Collider) ? ground->GetHandle() : Handle{};
+        if (ground && hit.object->getUserIndex() == static_cast<int>(Owner::Collider)) landing.flatGround = ground->GetHandle();
     } else {
         steepLanding = true;
         // Too steep to stand on: what is left of the drop slides down along it.
@@ -264,21 +267,22 @@ Vec3 CharacterController::Move(Vec3 motion) {
     startedInContact_ = false;
 
     // Flat first; only a low obstacle in the way is worth a second try lifted by the step offset.
-    bool grounded = false, steep = false, blockedLow = false;
     if (!grounded_) flatGround_ = {};
-    Vec3 end = MoveOnce(pos, motion, 0, grounded, steep, &blockedLow);
+    Landing landing;
+    bool blockedLow = false;
+    Vec3 end = MoveOnce(pos, motion, 0, landing, &blockedLow);
     const Vec3 flat = Vec3{motion.x, 0, motion.z};
     if (blockedLow && grounded_ && motion.y <= 0 && stepOffset > 0) {
-        bool liftedGrounded = false, liftedSteep = false;
-        const Vec3 lifted = MoveOnce(pos, motion, stepOffset, liftedGrounded, liftedSteep, nullptr);
-        if (!liftedSteep && Vec3::Dot(lifted - pos, flat) > Vec3::Dot(end - pos, flat) + kMinMove) {
+        Landing liftedLanding;
+        const Vec3 lifted = MoveOnce(pos, motion, stepOffset, liftedLanding, nullptr);
+        if (!liftedLanding.steep && Vec3::Dot(lifted - pos, flat) > Vec3::Dot(end - pos, flat) + kMinMove) {
             end = lifted;
-            grounded = liftedGrounded;
+            landing = liftedLanding;
         }
     }
 
-    grounded_ = grounded;
-    if (!grounded) flatGround_ = {};
+    grounded_ = landing.grounded;
+    flatGround_ = landing.flatGround;
     Place(st.object.get(), end);
     go->SetPosition(end - center);
     st.syncedVersion = movedVersion_ = go->TransformVersion();

@@ -45,7 +45,12 @@ private:
     // Sweeps along `motion`, sliding over what it meets; contacts above height `wallAbove` are walls.
     // `blockedLow` is set when a wall below that height was met (something to try stepping onto).
     Vec3 Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* blockedLow);
-    Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding, bool* blockedLow);
+    struct Landing {
+        bool grounded = false;  // came to rest on walkable ground
+        bool steep = false;     // came to rest on ground too steep, or too high, to stand on
+        Handle flatGround;      // the box-like collider whose flat top it stands on, if any
+    };
+    Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, Landing& landing, bool* blockedLow);
 
     bool grounded_ = false;
     Vec3 velocity_;
