@@ -34,6 +34,13 @@ ColliderPair TriggerPair(Collider* x, Collider* y) {
 
 Collider* Resolve(Handle h) { return static_cast<Collider*>(Object::Resolve(h)); }
 
+// Parts of one thing never report each other: colliders on one object, or under one body.
+bool SameThing(const Collider* x, const Collider* y) {
+    if (x->gameObject() == y->gameObject()) return true;
+    const Rigidbody* bx = x->gameObject()->GetComponentInParent<Rigidbody>();
+    return bx && bx->IsActiveAndEnabled() && bx == y->gameObject()->GetComponentInParent<Rigidbody>().Get();
+}
+
 bool IsDynamicBody(const btCollisionObject* o) {
     return o->getUserIndex() == static_cast<int>(Owner::Rigidbody) && !o->isStaticOrKinematicObject();
 }
@@ -113,7 +120,7 @@ void Physics::CollectAndDispatch() {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* ca = ColliderOf(oa, pt.m_index0);
             Collider* cb = ColliderOf(ob, pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
+            if (!ca || !cb || ca == cb || SameThing(ca, cb)) continue;
             const bool trigger = IsTriggerVolume(ca) || IsTriggerVolume(cb);
             if (trigger) {
                 if (pt.getDistance() <= 0) triggers.push_back(TriggerPair(ca, cb));

@@ -194,6 +194,23 @@ TEST_F(PhysicsTriggerTest, HandlersThatRemoveTheOtherObjectLeaveConsistentEvents
     }
 }
 
+TEST_F(PhysicsTriggerTest, ABodysOwnTriggerReportsOthersButNeverItsOwnColliders) {
+    GameObject* crate = Box("Crate", {5, 3, 5}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    auto* sense = crate->AddComponent<SphereCollider>();
+    sense->isTrigger = true;
+    sense->radius = 1;
+    GameObject* lid = engine.CreateObject("Lid");  // a solid part on a child, carried by the same body
+    lid->SetParent(crate, false);
+    lid->SetLocalPosition({0, 0.6f, 0});
+    lid->AddComponent<BoxCollider>()->size = {1, 0.2f, 1};
+    auto* events = crate->AddComponent<EventRecorder>();
+    Seconds(2);
+    EXPECT_EQ(events->enters, 1);
+    EXPECT_EQ(events->enteredBy, std::vector<std::string>{"Floor"});
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f) << "landed whole";
+}
+
 TEST_F(PhysicsTriggerTest, CollisionBeginReportsTheOtherSideOncePerContact) {
     GameObject* ball = engine.CreateObject("Ball");
     ball->tag = "Ball";
