@@ -211,6 +211,29 @@ TEST_F(PhysicsTriggerTest, ABodysOwnTriggerReportsOthersButNeverItsOwnColliders)
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f) << "landed whole";
 }
 
+TEST_F(PhysicsTriggerTest, ASceneSwitchDropsPairsWithoutEventsAndTheNextSceneStartsClean) {
+    // The walker survives scene switches; the zone and its recorder do not.
+    GameObject* walker = Walker(Traveller::How::Mover, {0, 0, 0});
+    walker->GetComponent<Traveller>()->speed = 0;
+    auto* walkerEvents = walker->AddComponent<EventRecorder>();
+    DontDestroyOnLoad(walker);
+    Step(5);
+    ASSERT_EQ(walkerEvents->enters, 1);
+
+    engine.ClearScene();
+    engine.NotifySceneLoaded();
+    EXPECT_EQ(walkerEvents->exits, 0) << "an unloading scene sends nothing";
+    walkerEvents->inside.clear();
+    Step(5);
+    EXPECT_EQ(walkerEvents->exits, 0);
+
+    Floor();
+    Trigger("NewZone", {0, 0.8f, 0}, {2, 2, 2});
+    Step(5);
+    EXPECT_EQ(walkerEvents->enters, 2);
+    EXPECT_EQ(walkerEvents->enteredBy.back(), "NewZone");
+}
+
 TEST_F(PhysicsTriggerTest, CollisionBeginReportsTheOtherSideOncePerContact) {
     GameObject* ball = engine.CreateObject("Ball");
     ball->tag = "Ball";
