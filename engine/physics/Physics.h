@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -97,7 +98,13 @@ private:
     // Fires enter (0), stay (1) or exit (2) on both sides of a trigger pair.
     void SendTrigger(const ColliderPair& p, int kind);
 
+    struct Delivery {
+        Handle a, b;                  // the pair
+        std::vector<Handle> reached;  // receivers that have had the enter
+    };
+
     std::unique_ptr<Impl> impl_;
+    std::vector<const Delivery*> entering_;  // enter events being delivered, innermost last
     Vec3 gravity_{0, -9.81f, 0};
     uint64_t syncedFrame_ = ~0ull;
     bool structureDirty_ = true;

@@ -211,6 +211,48 @@ TEST_F(PhysicsTriggerTest, ABodysOwnTriggerReportsOthersButNeverItsOwnColliders)
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f) << "landed whole";
 }
 
+// A one-shot checkpoint: switches its own collider off on the first enter.
+class OneShot : public EventRecorder {
+    KD_COMPONENT(OneShot)
+
+public:
+    void OnTriggerEnter(Collider* other) override {
+        EventRecorder::OnTriggerEnter(other);
+        gameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+};
+
+TEST_F(PhysicsTriggerTest, ATriggerThatDisablesItselfOnEnterLeavesNoOneWithHalfAStory) {
+    // Only those that heard the enter hear the exit; the rest hear neither.
+    for (bool recorderFirst : {true, false}) {
+        SCOPED_TRACE(recorderFirst ? "recorder before the one-shot" : "recorder after the one-shot");
+        GameObject* gate = Trigger("Gate", {10, 1, 2}, {2, 2, 0.5f});  // well away from the zone
+        EventRecorder* before = recorderFirst ? gate->AddComponent<EventRecorder>() : nullptr;
+        auto* shot = gate->AddComponent<OneShot>();
+        EventRecorder* after = recorderFirst ? nullptr : gate->AddComponent<EventRecorder>();
+        GameObject* walker = Walker(Traveller::How::Mover, {10, 0, -3});
+        auto* walkerEvents = walker->AddComponent<EventRecorder>();
+        walker->GetComponent<Traveller>()->speed = 4;
+        Seconds(1.5f);
+        EXPECT_EQ(shot->enters, 1);
+        EXPECT_EQ(shot->exits, 1);
+        if (before) {
+            EXPECT_EQ(before->enters, 1);
+            EXPECT_EQ(before->exits, 1);
+        }
+        if (after) {
+            EXPECT_EQ(after->enters, 0);
+            EXPECT_EQ(after->exits, 0);
+        }
+        EXPECT_EQ(walkerEvents->enters, 0) << "the walker's side was never reached";
+        EXPECT_EQ(walkerEvents->exits, 0);
+        EXPECT_GT(walker->Position().z, 2) << "walked on through the spent gate";
+        Destroy(gate);
+        Destroy(walker);
+        Step(1);
+    }
+}
+
 TEST_F(PhysicsTriggerTest, ASceneSwitchDropsPairsWithoutEventsAndTheNextSceneStartsClean) {
     // The walker survives scene switches; the zone and its recorder do not.
     GameObject* walker = Walker(Traveller::How::Mover, {0, 0, 0});
