@@ -28,6 +28,21 @@ int MaskFor(int group) {
     }
 }
 
+// A carried collider's pose in its body's frame, from local transforms only: world poses would add
+// rounding that grows with the distance from the origin and look like a change every step.
+btTransform PoseInBody(const Collider* c, const GameObject* bodyObject) {
+    const GameObject* o = c->gameObject();
+    if (o == bodyObject) return c->State().local;
+    Mat4 m = Mat4::Identity();
+    Quat rot = Quat::Identity();
+    for (; o && o != bodyObject; o = o->Parent()) {
+        m = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()) * m;
+        rot = o->LocalRotation() * rot;
+    }
+    m = Mat4::Scale(bodyObject->LossyScale()) * m;
+    return ToBt(m.TransformPoint(Vec3::Zero()), rot.Normalized()) * c->State().local;
+}
+
 btTransform ObjectPose(const Collider* c) {
     const GameObject* go = c->gameObject();
     return ToBt(go->Position(), c->IsMover() ? Quat::Identity() : go->Rotation());
@@ -174,12 +189,10 @@ void Physics::SyncBody(Rigidbody* b) {
     // Solid colliders on this object and its children join the body, except those under a child
     // that has a body of its own.
     const btTransform bodyPose = ToBt(go->Position(), go->Rotation());
-    const btTransform toBody = bodyPose.inverse();
     std::vector<BodyChild> children;
     for (Collider* c : go->GetComponentsInChildren<Collider>()) {
         if (c->registryIndex < 0 || !c->State().shape || c->attachedRigidbody().Get() != b) continue;
-        const GameObject* cgo = c->gameObject();
-        children.push_back({c->GetHandle(), c->State().revision, toBody * ToBt(cgo->Position(), cgo->Rotation()) * c->State().local});
+        children.push_back({c->GetHandle(), c->State().revision, PoseInBody(c, go)});
     }
     bool same = children.size() == st.children.size();
     for (size_t i = 0; same && i < children.size(); ++i) same = children[i].Same(st.children[i]);
