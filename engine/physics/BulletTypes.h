@@ -1,5 +1,8 @@
 // Internal to the physics service: conversions between the engine's math and Bullet's, the collision
-// filter groups, and the Bullet state a collider or body keeps. Gameplay code never includes this.
+// filter groups, and the Bullet state a collider or body keeps. Gameplay code never includes this;
+// engine services built on Bullet (vehicles) do: a Rigidbody's btRigidBody is State().body, created
+// by the first sync (Physics::SyncTransforms), and their own queries use group::kQuery with a mask
+// of group::kSolid to skip triggers.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

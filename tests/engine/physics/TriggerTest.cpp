@@ -276,6 +276,22 @@ TEST_F(PhysicsTriggerTest, ASceneSwitchDropsPairsWithoutEventsAndTheNextSceneSta
     EXPECT_EQ(walkerEvents->enteredBy.back(), "NewZone");
 }
 
+TEST_F(PhysicsTriggerTest, ABodyAtRestInsideATriggerStaysInsideWhileItSleeps) {
+    GameObject* crate = Box("Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+    auto* body = crate->AddComponent<Rigidbody>();
+    Seconds(6);  // falls into the zone, settles, and the world puts it to sleep
+    EXPECT_NEAR(crate->Position().y, 0.25f, 0.02f);
+    EXPECT_LT(body->velocity().Magnitude(), 1e-3f);
+    EXPECT_EQ(zoneEvents->enters, 1);
+    EXPECT_EQ(zoneEvents->exits, 0);
+    const int stays = zoneEvents->stays;
+    Seconds(1);
+    EXPECT_EQ(zoneEvents->stays, stays + 50) << "a stay every step, asleep or not";
+    body->AddForce({0, 8, 0}, ForceMode::VelocityChange);  // woken and thrown clear
+    Seconds(2);
+    EXPECT_EQ(zoneEvents->exits, 1);
+}
+
 TEST_F(PhysicsTriggerTest, CollisionBeginReportsTheOtherSideOncePerContact) {
     GameObject* ball = engine.CreateObject("Ball");
     ball->tag = "Ball";
