@@ -112,6 +112,14 @@ TEST_F(PhysicsBodyTest, FallsRestsOnTheFloorAndCanBeTeleported) {
     body->SetVelocity({0, 0, 0});
     Seconds(0.5f);
     EXPECT_GT(ball->Position().y, 5.5f) << "no gravity, no fall";
+
+    // Gravity is the world's setting: a moon-like pull drops a body 0.81 m in its first second.
+    physics->SetGravity({0, -1.62f, 0});
+    Rigidbody* probe = Crate({-5, 10, 0});
+    probe->useGravity = true;
+    Seconds(1);
+    EXPECT_NEAR(probe->gameObject()->Position().y, 10 - 0.5f * 1.62f, 0.05f);
+    EXPECT_NEAR(probe->velocity().y, -1.62f, 0.05f);
 }
 
 TEST_F(PhysicsBodyTest, CarriesTheSolidCollidersOfItsChildren) {
