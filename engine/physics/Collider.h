@@ -59,7 +59,8 @@ private:
     std::unique_ptr<ColliderState> state_;
 };
 
-// A non-trigger contact that began this step, as the physics service reports it to each side.
+// A contact between solid colliders, at least one of them on a dynamic body, that began this step,
+// as the physics service reports it to each side. (Movers meeting static walls report nothing.)
 struct Collision {
     Collider* collider = nullptr;       // the other side's collider
     GameObject* gameObject = nullptr;   // the other side's object
