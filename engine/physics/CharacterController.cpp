@@ -35,14 +35,72 @@ constexpr float kMinMove = 1e-5f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
 
+// An upright capsule: centre, radius, half the length of its straight part.
+struct Upright {
+    Vec3 center;
+    float radius, half;
+};
+
+Upright UprightOf(const CharacterController* c, Vec3 center) {
+    const float r = std::max(std::fabs(c->radius), 0.001f);
+    return {center, r, std::max(std::max(c->height, 2 * r) / 2 - r, 0.0f)};
+}
+
+// First touch of upright capsule `a` moving by `d` with upright capsule `b`, while their straight parts
+// stay level with each other (then the distance between them is the horizontal distance of their
+// axes). False when that does not hold and the general sweep must decide; `t` > 1 for no touch.
+bool SweepUprights(const Upright& a, Vec3 d, const Upright& b, float& t, Vec3& normal) {
+    const float reach = a.half + b.half;
+    if (std::fabs(a.center.y - b.center.y) > reach || std::fabs(a.center.y + d.y - b.center.y) > reach) return false;
+    const float radius = a.radius + b.radius;
+    const Vec3 h0{a.center.x - b.center.x, 0, a.center.z - b.center.z};
+    const Vec3 dh{d.x, 0, d.z};
+    t = 2;
+    const float c = Vec3::Dot(h0, h0) - radius * radius;
+    const float bq = Vec3::Dot(h0, dh);
+    if (c <= 0) {
+        // Already touching: a hit only when moving closer.
+        if (bq < 0) {
+            t = 0;
+            normal = h0.Normalized();
+        }
+        return true;
+    }
+    const float aq = Vec3::Dot(dh, dh);
+    const float disc = bq * bq - aq * c;
+    if (aq < 1e-12f || bq >= 0 || disc < 0) return true;
+    const float hit = (-bq - std::sqrt(disc)) / aq;
+    if (hit > 1) return true;
+    t = hit;
+    normal = (h0 + dh * hit).Normalized();
+    return true;
+}
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(self), skip(skip), dir((to - from).normalized()) {
+    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const Upright& mover, Vec3 motion)
+        : ClosestConvexResultCallback(ToBt(mover.center), ToBt(mover.center + motion)), self(self), skip(skip), mover(mover), motion(motion),
+          dir(ToBt(motion.Normalized())) {
         m_collisionFilterGroup = group::kQuery;
         m_collisionFilterMask = group::kSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self && proxy->m_clientObject != skip && ClosestConvexResultCallback::needsCollision(proxy);
+        if (proxy->m_clientObject == self || proxy->m_clientObject == skip || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        // Another mover level with this one is two circles meeting: worked out here, no general sweep.
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Collider* c = Physics::ColliderOf(other, -1);
+        if (!c || !c->IsMover()) return true;
+        float t;
+        Vec3 n;
+        const Upright b = UprightOf(static_cast<const CharacterController*>(c), FromBt(other->getWorldTransform().getOrigin()));
+        if (!SweepUprights(mover, motion, b, t, n)) return true;
+        if (t <= 1 && t < bestT && Vec3::Dot(n, FromBt(dir)) <= -kGrazing) {
+            bestT = t;
+            bestNormal = n;
+            bestPoint = b.center + n * b.radius;
+            bestPoint.y = std::clamp(mover.center.y + motion.y * t, b.center.y - b.half, b.center.y + b.half);
+            bestObject = other;
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (!r.m_hitCollisionObject->hasContactResponse()) return m_closestHitFraction;
@@ -53,7 +111,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
     const btCollisionObject* self;
     const btCollisionObject* skip;
+    Upright mover;
+    Vec3 motion;
     btVector3 dir;
+    // The nearest mover met, worked out in needsCollision.
+    mutable float bestT = 2;
+    mutable Vec3 bestNormal, bestPoint;
+    mutable const btCollisionObject* bestObject = nullptr;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
@@ -102,19 +166,21 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     if (length < kMinMove) return false;
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
+    const Upright self = UprightOf(this, from);
     // Standing on the flat top of a convex collider, nothing that does not go down can meet it: the
     // whole shape lies below that plane. Leaving it out spares the sweep its most common candidate.
     const btCollisionObject* skip = nullptr;
     if (motion.y >= 0)
         if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
-    SweepCallback cb(State().object.get(), skip, a.getOrigin(), b.getOrigin());
+    SweepCallback cb(State().object.get(), skip, self, motion);
     Physics::Get()->World().convexSweepTest(static_cast<const btConvexShape*>(State().shape.get()), a, b, cb, 0);
-    if (!cb.hasHit()) return false;
-    hit.distance = cb.m_closestHitFraction * length;
+    const bool general = cb.hasHit() && cb.m_closestHitFraction <= cb.bestT;
+    if (!general && cb.bestT > 1) return false;
+    hit.distance = (general ? cb.m_closestHitFraction : cb.bestT) * length;
     if (hit.distance < kSkin * 0.25f) startedInContact_ = true;
-    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.object = cb.m_hitCollisionObject;
+    hit.normal = general ? FromBt(cb.m_hitNormalWorld).Normalized() : cb.bestNormal;
+    hit.point = general ? FromBt(cb.m_hitPointWorld) : cb.bestPoint;
+    hit.object = general ? cb.m_hitCollisionObject : cb.bestObject;
     return true;
 }
 

@@ -170,14 +170,23 @@ TEST_F(PhysicsMoverTest, PushesOutOfAnOverlapAndBlocksAnotherMover) {
     Walk(stuck, {0, 0, 0}, 0.2f);
     EXPECT_LT(stuck->gameObject()->Position().z, 0.2f - 0.5f - 0.3f + 0.01f) << "pushed clear of the crate";
 
+    // Movers meet as upright capsules: head on they stop a skin apart; off centre they slide round.
     CharacterController* a = Mover({5, 0, 0});
     CharacterController* b = Mover({5, 0, 2});
-    for (int i = 0; i < 60; ++i) {
+    CharacterController* c = Mover({9, 0, 0});
+    CharacterController* d = Mover({9.3f, 0, 2});
+    for (int i = 0; i < 90; ++i) {
         engine.Frame(kFrame);
         a->SimpleMove({0, 0, 2});
         b->SimpleMove({0, 0, 0});
+        c->SimpleMove({0, 0, 2});
+        d->SimpleMove({0, 0, 0});
     }
-    EXPECT_NEAR(a->gameObject()->Position().z, 2 - 0.6f, 0.05f) << "stops at the other mover";
+    EXPECT_NEAR(a->gameObject()->Position().z, 2 - 0.6f - 0.01f, 0.01f) << "stops at the other mover";
+    EXPECT_NEAR(b->gameObject()->Position().z, 2, 1e-4f) << "and never pushes it";
+    EXPECT_GT(c->gameObject()->Position().z, 2.3f) << "slid round the one standing off centre";
+    EXPECT_LT(c->gameObject()->Position().x, 9 - 0.2f);
+    EXPECT_TRUE(Near(d->gameObject()->Position(), {9.3f, 0.01f, 2}, 1e-4f)) << "standing a skin above the floor, unmoved";
 }
 
 }  // namespace
