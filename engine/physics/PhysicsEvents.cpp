@@ -34,7 +34,7 @@ ColliderPair TriggerPair(Collider* x, Collider* y) {
 
 Collider* Resolve(Handle h) { return static_cast<Collider*>(Object::Resolve(h)); }
 
-// Parts of one thing never report each other: colliders on one object, or under one body.
+// Pieces of one thing never report each other: colliders on one object, or under one body.
 bool SameThing(const Collider* x, const Collider* y) {
     if (x->gameObject() == y->gameObject()) return true;
     const Rigidbody* bx = x->gameObject()->GetComponentInParent<Rigidbody>();
