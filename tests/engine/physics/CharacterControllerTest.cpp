@@ -91,6 +91,19 @@ TEST_F(PhysicsMoverTest, SlidesAlongAWallInsteadOfStopping) {
     EXPECT_TRUE(mover->isGrounded());
 }
 
+TEST_F(PhysicsMoverTest, WedgedIntoACornerItStopsAgainstBothWalls) {
+    Box("WallZ", {0, 1.5f, 2}, {20, 3, 0.4f}, "Wall");   // face at z = 1.8
+    Box("WallX", {2, 1.5f, 0}, {0.4f, 3, 20}, "Wall");   // face at x = 1.8
+    CharacterController* mover = Mover({0, 0, 0});
+    for (Vec3 heading : {Vec3{1, 0, 1}, Vec3{1, 0, 0.3f}, Vec3{0.3f, 0, 1}}) {
+        Walk(mover, heading.Normalized() * 3, 2);
+        const Vec3 p = mover->gameObject()->Position();
+        EXPECT_NEAR(p.x, 1.5f, 0.03f) << heading;
+        EXPECT_NEAR(p.z, 1.5f, 0.03f) << heading;
+        EXPECT_NEAR(p.y, 0, 0.02f) << heading;
+    }
+}
+
 TEST_F(PhysicsMoverTest, StepsUpLedgesAndWalkableSlopesButNotWallsOrSteepSlopes) {
     struct Row {
         const char* name;
