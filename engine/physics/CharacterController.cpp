@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -120,6 +121,36 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     mutable const btCollisionObject* bestObject = nullptr;
 };
 
+// Bullet's own sweep finds candidates by marching a fattened ray through the broadphase tree, which
+// costs more than the short sweeps of a walking capsule; one box test over the swept bounds finds
+// the same candidates for less.
+struct ProxyCollector : btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*>& out;
+    explicit ProxyCollector(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+};
+
+void SweepWorld(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                btCollisionWorld::ConvexResultCallback& cb) {
+    btVector3 lo, hi, lo1, hi1;
+    shape->getAabb(from, lo, hi);
+    shape->getAabb(to, lo1, hi1);
+    lo.setMin(lo1);
+    hi.setMax(hi1);
+    static thread_local std::vector<btBroadphaseProxy*> proxies;
+    proxies.clear();
+    ProxyCollector collect(proxies);
+    world.getBroadphase()->aabbTest(lo, hi, collect);
+    for (btBroadphaseProxy* proxy : proxies) {
+        if (!cb.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(), object->getWorldTransform(), cb, 0);
+    }
+}
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     explicit PenetrationCallback(const btCollisionObject* self) : self(self) {
         m_collisionFilterGroup = group::kQuery;
@@ -140,9 +171,9 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btVector3 push{0, 0, 0};
 };
 
-void Place(btCollisionObject* object, Vec3 p) {
+void Place(btCollisionWorld& world, btCollisionObject* object, Vec3 p) {
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p)));
-    Physics::Get()->World().updateSingleAabb(object);
+    world.updateSingleAabb(object);
 }
 
 }  // namespace
@@ -173,7 +204,7 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     if (motion.y >= 0)
         if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
     SweepCallback cb(State().object.get(), skip, self, motion);
-    Physics::Get()->World().convexSweepTest(static_cast<const btConvexShape*>(State().shape.get()), a, b, cb, 0);
+    SweepWorld(physics_->World(), static_cast<const btConvexShape*>(State().shape.get()), a, b, cb);
     const bool general = cb.hasHit() && cb.m_closestHitFraction <= cb.bestT;
     if (!general && cb.bestT > 1) return false;
     hit.distance = (general ? cb.m_closestHitFraction : cb.bestT) * length;
@@ -225,16 +256,16 @@ bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
         }
         const btCollisionObject* self;
     } ray(State().object.get(), from, to);
-    Physics::Get()->World().rayTest(from, to, ray);
+    physics_->World().rayTest(from, to, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
 }
 
 Vec3 CharacterController::Depenetrate(Vec3 pos) {
     btCollisionObject* self = State().object.get();
     for (int i = 0; i < kMaxDepenetration; ++i) {
-        Place(self, pos);
+        Place(physics_->World(), self, pos);
         PenetrationCallback cb(self);
-        Physics::Get()->World().contactTest(self, cb);
+        physics_->World().contactTest(self, cb);
         if (cb.push.isZero()) break;
         pos += FromBt(cb.push) + FromBt(cb.push.normalized()) * kSkin;
     }
@@ -322,7 +353,8 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, Landing&
 
 Vec3 CharacterController::Move(Vec3 motion) {
     if (!IsActiveAndEnabled()) return Vec3::Zero();
-    Physics::Get()->Prepare();
+    physics_ = Physics::Get();
+    physics_->Prepare();
     ColliderState& st = State();
     if (!st.object) return Vec3::Zero();
     GameObject* go = gameObject();
@@ -349,7 +381,7 @@ Vec3 CharacterController::Move(Vec3 motion) {
 
     grounded_ = landing.grounded;
     flatGround_ = landing.flatGround;
-    Place(st.object.get(), end);
+    Place(physics_->World(), st.object.get(), end);
     go->SetPosition(end - center);
     st.syncedVersion = movedVersion_ = go->TransformVersion();
     const float dt = Time::deltaTime();

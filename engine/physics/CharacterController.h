@@ -8,6 +8,8 @@
 
 namespace kd {
 
+class Physics;
+
 class CharacterController : public Collider {
     KD_COMPONENT(CharacterController)
 
@@ -52,6 +54,7 @@ private:
     };
     Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, Landing& landing, bool* blockedLow);
 
+    Physics* physics_ = nullptr;  // the service, looked up once per Move
     bool grounded_ = false;
     Vec3 velocity_;
     float fallSpeed_ = 0;  // SimpleMove's vertical speed, m/s
