@@ -1,5 +1,8 @@
 // Internal to the physics service: conversions between the engine's math and Bullet's, the collision
-// filter groups, and the Bullet state a collider or body keeps. Gameplay code never includes this.
+// filter groups, and the Bullet state a collider or body keeps. Gameplay code never includes this;
+// engine services built on Bullet (vehicles) do: a Rigidbody's btRigidBody is State().body, created
+// by the first sync (Physics::SyncTransforms), and their own queries use group::kQuery with a mask
+// of group::kSolid to skip triggers.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -55,11 +58,23 @@ struct ColliderState {
     btTransform local = btTransform::getIdentity();  // shape's pose in its object's frame (centre)
 };
 
-// A rigid body's Bullet body and the compound of its object's solid colliders.
+// One solid collider carried by a body: which, its shape's revision, its pose in the body's frame.
+struct BodyChild {
+    Handle collider;
+    uint32_t revision = 0;
+    btTransform local;
+    // Same collider and shape, placed the same within a hair (poses are recomputed every step).
+    bool Same(const BodyChild& o) const {
+        return collider == o.collider && revision == o.revision && (local.getOrigin() - o.local.getOrigin()).length2() < 1e-10f &&
+               (local.getRotation() - o.local.getRotation()).length2() < 1e-10f;
+    }
+};
+
+// A rigid body's Bullet body and the compound of the solid colliders in its object's subtree.
 struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<std::pair<Handle, uint32_t>> children;  // collider and its shape revision, by compound index
+    std::vector<BodyChild> children;  // by compound index
     uint64_t syncedVersion = 0;
     bool kinematic = false;
     float mass = -1;  // the mass last given to Bullet (0 while kinematic)

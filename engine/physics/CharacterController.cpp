@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/Physics.h"
 
@@ -34,14 +36,72 @@ constexpr float kMinMove = 1e-5f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
 
+// An upright capsule: centre, radius, half the length of its straight part.
+struct Upright {
+    Vec3 center;
+    float radius, half;
+};
+
+Upright UprightOf(const CharacterController* c, Vec3 center) {
+    const float r = std::max(std::fabs(c->radius), 0.001f);
+    return {center, r, std::max(std::max(c->height, 2 * r) / 2 - r, 0.0f)};
+}
+
+// First touch of upright capsule `a` moving by `d` with upright capsule `b`, while their straight parts
+// stay level with each other (then the distance between them is the horizontal distance of their
+// axes). False when that does not hold and the general sweep must decide; `t` > 1 for no touch.
+bool SweepUprights(const Upright& a, Vec3 d, const Upright& b, float& t, Vec3& normal) {
+    const float reach = a.half + b.half;
+    if (std::fabs(a.center.y - b.center.y) > reach || std::fabs(a.center.y + d.y - b.center.y) > reach) return false;
+    const float radius = a.radius + b.radius;
+    const Vec3 h0{a.center.x - b.center.x, 0, a.center.z - b.center.z};
+    const Vec3 dh{d.x, 0, d.z};
+    t = 2;
+    const float c = Vec3::Dot(h0, h0) - radius * radius;
+    const float bq = Vec3::Dot(h0, dh);
+    if (c <= 0) {
+        // Already touching: a hit only when moving closer.
+        if (bq < 0) {
+            t = 0;
+            normal = h0.Normalized();
+        }
+        return true;
+    }
+    const float aq = Vec3::Dot(dh, dh);
+    const float disc = bq * bq - aq * c;
+    if (aq < 1e-12f || bq >= 0 || disc < 0) return true;
+    const float hit = (-bq - std::sqrt(disc)) / aq;
+    if (hit > 1) return true;
+    t = hit;
+    normal = (h0 + dh * hit).Normalized();
+    return true;
+}
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(self), dir((to - from).normalized()) {
+    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const Upright& mover, Vec3 motion)
+        : ClosestConvexResultCallback(ToBt(mover.center), ToBt(mover.center + motion)), self(self), skip(skip), mover(mover), motion(motion),
+          dir(ToBt(motion.Normalized())) {
         m_collisionFilterGroup = group::kQuery;
         m_collisionFilterMask = group::kSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
+        if (proxy->m_clientObject == self || proxy->m_clientObject == skip || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        // Another mover level with this one is two circles meeting: worked out here, no general sweep.
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Collider* c = Physics::ColliderOf(other, -1);
+        if (!c || !c->IsMover()) return true;
+        float t;
+        Vec3 n;
+        const Upright b = UprightOf(static_cast<const CharacterController*>(c), FromBt(other->getWorldTransform().getOrigin()));
+        if (!SweepUprights(mover, motion, b, t, n)) return true;
+        if (t <= 1 && t < bestT && Vec3::Dot(n, FromBt(dir)) <= -kGrazing) {
+            bestT = t;
+            bestNormal = n;
+            bestPoint = b.center + n * b.radius;
+            bestPoint.y = std::clamp(mover.center.y + motion.y * t, b.center.y - b.half, b.center.y + b.half);
+            bestObject = other;
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (!r.m_hitCollisionObject->hasContactResponse()) return m_closestHitFraction;
@@ -51,8 +111,45 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     const btCollisionObject* self;
+    const btCollisionObject* skip;
+    Upright mover;
+    Vec3 motion;
     btVector3 dir;
+    // The nearest mover met, worked out in needsCollision.
+    mutable float bestT = 2;
+    mutable Vec3 bestNormal, bestPoint;
+    mutable const btCollisionObject* bestObject = nullptr;
 };
+
+// Bullet's own sweep finds candidates by marching a fattened ray through the broadphase tree, which
+// costs more than the short sweeps of a walking capsule; one box test over the swept bounds finds
+// the same candidates for less.
+struct ProxyCollector : btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*>& out;
+    explicit ProxyCollector(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+};
+
+void SweepWorld(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                btCollisionWorld::ConvexResultCallback& cb) {
+    btVector3 lo, hi, lo1, hi1;
+    shape->getAabb(from, lo, hi);
+    shape->getAabb(to, lo1, hi1);
+    lo.setMin(lo1);
+    hi.setMax(hi1);
+    static thread_local std::vector<btBroadphaseProxy*> proxies;
+    proxies.clear();
+    ProxyCollector collect(proxies);
+    world.getBroadphase()->aabbTest(lo, hi, collect);
+    for (btBroadphaseProxy* proxy : proxies) {
+        if (!cb.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(), object->getWorldTransform(), cb, 0);
+    }
+}
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     explicit PenetrationCallback(const btCollisionObject* self) : self(self) {
@@ -74,9 +171,9 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btVector3 push{0, 0, 0};
 };
 
-void Place(btCollisionObject* object, Vec3 p) {
+void Place(btCollisionWorld& world, btCollisionObject* object, Vec3 p) {
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p)));
-    Physics::Get()->World().updateSingleAabb(object);
+    world.updateSingleAabb(object);
 }
 
 }  // namespace
@@ -85,6 +182,7 @@ struct CharacterController::Hit {
     float distance = 0;
     Vec3 normal;
     Vec3 point;
+    const btCollisionObject* object = nullptr;
 };
 
 uint64_t CharacterController::ShapeKey() const { return Mix(Mix(Collider::ShapeKey(), radius), height); }
@@ -99,13 +197,46 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     if (length < kMinMove) return false;
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
-    SweepCallback cb(State().object.get(), a.getOrigin(), b.getOrigin());
-    Physics::Get()->World().convexSweepTest(static_cast<const btConvexShape*>(State().shape.get()), a, b, cb, 0);
-    if (!cb.hasHit()) return false;
-    hit.distance = cb.m_closestHitFraction * length;
+    const Upright self = UprightOf(this, from);
+    // Standing on the flat top of a convex collider, nothing that does not go down can meet it: the
+    // whole shape lies below that plane. Leaving it out spares the sweep its most common candidate.
+    const btCollisionObject* skip = nullptr;
+    if (motion.y >= 0)
+        if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
+    SweepCallback cb(State().object.get(), skip, self, motion);
+    SweepWorld(physics_->World(), static_cast<const btConvexShape*>(State().shape.get()), a, b, cb);
+    const bool general = cb.hasHit() && cb.m_closestHitFraction <= cb.bestT;
+    if (!general && cb.bestT > 1) return false;
+    hit.distance = (general ? cb.m_closestHitFraction : cb.bestT) * length;
     if (hit.distance < kSkin * 0.25f) startedInContact_ = true;
-    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = general ? FromBt(cb.m_hitNormalWorld).Normalized() : cb.bestNormal;
+    hit.point = general ? FromBt(cb.m_hitPointWorld) : cb.bestPoint;
+    hit.object = general ? cb.m_hitCollisionObject : cb.bestObject;
+    return true;
+}
+
+bool CharacterController::FlatGroundBelow(Vec3 pos, float reach, Hit& hit) const {
+    // On the flat top of a box, the drop to it is plain arithmetic as long as the capsule's lowest
+    // point is over the face; near an edge (or anything unusual) the real sweep decides.
+    auto* box = dynamic_cast<BoxCollider*>(static_cast<Collider*>(Object::Resolve(flatGround_)));
+    if (!box || !box->IsActiveAndEnabled() || !box->State().object) return false;
+    const btTransform& t = box->State().object->getWorldTransform();
+    const Vec3 half = box->WorldHalfExtents();
+    const float extents[3] = {half.x, half.y, half.z};
+    const Vec3 bottom = pos + Vec3::Down() * (std::max(height, 2 * radius) / 2);
+    const btVector3 local = t.invXform(ToBt(bottom));
+    int up = -1;
+    for (int a = 0; a < 3; ++a)
+        if (std::fabs(t.getBasis().getColumn(a).y()) > 0.9999f) up = a;
+    if (up < 0) return false;
+    for (int a = 0; a < 3; ++a)
+        if (a != up && std::fabs(local[a]) > extents[a] - 0.001f) return false;
+    const float gap = bottom.y - (t.getOrigin().y() + extents[up]);
+    if (gap < -kSkin || gap > reach) return false;
+    hit.distance = std::max(gap, 0.0f);
+    hit.normal = Vec3::Up();
+    hit.point = bottom + Vec3::Down() * gap;
+    hit.object = box->State().object.get();
     return true;
 }
 
@@ -125,16 +256,16 @@ bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
         }
         const btCollisionObject* self;
     } ray(State().object.get(), from, to);
-    Physics::Get()->World().rayTest(from, to, ray);
+    physics_->World().rayTest(from, to, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
 }
 
 Vec3 CharacterController::Depenetrate(Vec3 pos) {
     btCollisionObject* self = State().object.get();
     for (int i = 0; i < kMaxDepenetration; ++i) {
-        Place(self, pos);
+        Place(physics_->World(), self, pos);
         PenetrationCallback cb(self);
-        Physics::Get()->World().contactTest(self, cb);
+        physics_->World().contactTest(self, cb);
         if (cb.push.isZero()) break;
         pos += FromBt(cb.push) + FromBt(cb.push.normalized()) * kSkin;
     }
@@ -155,6 +286,8 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* bl
         const Vec3 dir = remaining / length;
         const float travel = std::max(0.0f, hit.distance - kSkin);
         pos += dir * travel;
+        // Closer than the skin already: back off along the normal so the next sweep starts clear.
+        if (hit.distance < kSkin) pos += hit.normal * (kSkin - hit.distance);
         Vec3 n = hit.normal;
         // Touching higher than a step from the feet is a wall, however rounded the edge's normal is.
         if (n.y < walkable || hit.point.y > wallAbove) {
@@ -174,7 +307,10 @@ Vec3 CharacterController::Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* bl
     return pos;
 }
 
-Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding, bool* blockedLow) {
+Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, Landing& landing, bool* blockedLow) {
+    bool& grounded = landing.grounded;
+    bool& steepLanding = landing.steep;
+    landing.flatGround = {};
     const float walkable = std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
     grounded = steepLanding = false;
     Vec3 pos = start;
@@ -192,17 +328,21 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
 
     const float down = lifted + std::max(-motion.y, 0.0f);
     Hit hit;
-    if (!Sweep(pos, Vec3::Down() * (down + kProbe), hit)) {
+    if (!FlatGroundBelow(pos, down + kProbe, hit) && !Sweep(pos, Vec3::Down() * (down + kProbe), hit)) {
         pos.y -= down;
         return pos;
     }
-    const float travel = std::min(down, std::max(0.0f, hit.distance - kSkin));
+    // Negative when closer than the skin: it rises back to the skin's gap.
+    const float travel = std::min(down, hit.distance - kSkin);
     pos.y -= travel;
     if (lifted > 0 && hit.point.y > feet + lift + kSkin) {
         // Resting on something higher than a step: the lift must not count.
         steepLanding = true;
     } else if (hit.normal.y >= walkable || WalkableBelow(hit, pos)) {
         grounded = true;
+        const bool flatTop = hit.normal.y > 0.9999f && hit.object->getCollisionShape()->isConvex();
+        Collider* ground = flatTop ? Physics::ColliderOf(hit.object, -1) : nullptr;
+        if (ground && hit.object->getUserIndex() == static_cast<int>(Owner::Collider)) landing.flatGround = ground->GetHandle();
     } else {
         steepLanding = true;
         // Too steep to stand on: what is left of the drop slides down along it.
@@ -213,7 +353,8 @@ Vec3 CharacterController::MoveOnce(Vec3 start, Vec3 motion, float lift, bool& gr
 
 Vec3 CharacterController::Move(Vec3 motion) {
     if (!IsActiveAndEnabled()) return Vec3::Zero();
-    Physics::Get()->Prepare();
+    physics_ = Physics::Get();
+    physics_->Prepare();
     ColliderState& st = State();
     if (!st.object) return Vec3::Zero();
     GameObject* go = gameObject();
@@ -224,20 +365,23 @@ Vec3 CharacterController::Move(Vec3 motion) {
     startedInContact_ = false;
 
     // Flat first; only a low obstacle in the way is worth a second try lifted by the step offset.
-    bool grounded = false, steep = false, blockedLow = false;
-    Vec3 end = MoveOnce(pos, motion, 0, grounded, steep, &blockedLow);
+    if (!grounded_) flatGround_ = {};
+    Landing landing;
+    bool blockedLow = false;
+    Vec3 end = MoveOnce(pos, motion, 0, landing, &blockedLow);
     const Vec3 flat = Vec3{motion.x, 0, motion.z};
     if (blockedLow && grounded_ && motion.y <= 0 && stepOffset > 0) {
-        bool liftedGrounded = false, liftedSteep = false;
-        const Vec3 lifted = MoveOnce(pos, motion, stepOffset, liftedGrounded, liftedSteep, nullptr);
-        if (!liftedSteep && Vec3::Dot(lifted - pos, flat) > Vec3::Dot(end - pos, flat) + kMinMove) {
+        Landing liftedLanding;
+        const Vec3 lifted = MoveOnce(pos, motion, stepOffset, liftedLanding, nullptr);
+        if (!liftedLanding.steep && Vec3::Dot(lifted - pos, flat) > Vec3::Dot(end - pos, flat) + kMinMove) {
             end = lifted;
-            grounded = liftedGrounded;
+            landing = liftedLanding;
         }
     }
 
-    grounded_ = grounded;
-    Place(st.object.get(), end);
+    grounded_ = landing.grounded;
+    flatGround_ = landing.flatGround;
+    Place(physics_->World(), st.object.get(), end);
     go->SetPosition(end - center);
     st.syncedVersion = movedVersion_ = go->TransformVersion();
     const float dt = Time::deltaTime();

@@ -8,6 +8,8 @@
 
 namespace kd {
 
+class Physics;
+
 class CharacterController : public Collider {
     KD_COMPONENT(CharacterController)
 
@@ -40,16 +42,24 @@ private:
     struct Hit;
     bool Sweep(Vec3 from, Vec3 motion, Hit& hit);
     bool WalkableBelow(const Hit& hit, Vec3 pos) const;
+    bool FlatGroundBelow(Vec3 pos, float reach, Hit& hit) const;
     Vec3 Depenetrate(Vec3 pos);
     // Sweeps along `motion`, sliding over what it meets; contacts above height `wallAbove` are walls.
     // `blockedLow` is set when a wall below that height was met (something to try stepping onto).
     Vec3 Slide(Vec3 pos, Vec3 motion, float wallAbove, bool* blockedLow);
-    Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, bool& grounded, bool& steepLanding, bool* blockedLow);
+    struct Landing {
+        bool grounded = false;  // came to rest on walkable ground
+        bool steep = false;     // came to rest on ground too steep, or too high, to stand on
+        Handle flatGround;      // the box-like collider whose flat top it stands on, if any
+    };
+    Vec3 MoveOnce(Vec3 start, Vec3 motion, float lift, Landing& landing, bool* blockedLow);
 
+    Physics* physics_ = nullptr;  // the service, looked up once per Move
     bool grounded_ = false;
     Vec3 velocity_;
     float fallSpeed_ = 0;  // SimpleMove's vertical speed, m/s
     uint64_t movedVersion_ = ~0ull;  // the object's transform version after the last Move
+    Handle flatGround_;  // the convex collider whose flat top it stands on, if any
     bool startedInContact_ = true;   // a sweep began touching something: check for overlap next time
 };
 

@@ -24,12 +24,12 @@ void Collider::OnEnable() { Physics::Get()->AddCollider(this); }
 
 void Collider::OnDisable() {
     // During engine teardown the service may already be gone; never create one then.
-    if (Physics* p = Physics::Find()) p->RemoveCollider(this);
+    if (Physics* p = Physics::Find(gameObject()->GetEngine())) p->RemoveCollider(this);
 }
 
 Ptr<Rigidbody> Collider::attachedRigidbody() const {
     if (!CanJoinBody() || !gameObject()) return nullptr;
-    Rigidbody* b = gameObject()->GetComponent<Rigidbody>();
+    Rigidbody* b = gameObject()->GetComponentInParent<Rigidbody>();
     return b && b->IsActiveAndEnabled() ? b : nullptr;
 }
 

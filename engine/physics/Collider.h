@@ -1,6 +1,7 @@
 // The base of every collider: a shape in its object's frame that follows the object's transform.
 //
-// A solid collider on an object with an enabled Rigidbody becomes part of that body; any other
+// A solid collider on an object with an enabled Rigidbody (or under one, nearest first) becomes part
+// of that body; any other
 // collider is a fixed or moving obstacle (it counts as static until its object is first moved after
 // it was placed), or, with isTrigger, a volume that reports what overlaps it without pushing it.
 #pragma once
@@ -27,7 +28,8 @@ public:
     bool isTrigger = false;   // reports overlaps (enter, stay, exit) instead of blocking
     Vec3 center;              // the shape's centre in the object's frame, metres (scaled with it)
 
-    // The enabled rigid body on this object that a solid collider belongs to, or null.
+    // The enabled rigid body (on this object or the nearest parent with one) that a solid collider
+    // belongs to, or null.
     Ptr<Rigidbody> attachedRigidbody() const;
 
     void OnEnable() override;
@@ -57,7 +59,8 @@ private:
     std::unique_ptr<ColliderState> state_;
 };
 
-// A non-trigger contact that began this step, as the physics service reports it to each side.
+// A contact between solid colliders, at least one of them on a dynamic body, that began this step,
+// as the physics service reports it to each side. (Movers meeting static walls report nothing.)
 struct Collision {
     Collider* collider = nullptr;       // the other side's collider
     GameObject* gameObject = nullptr;   // the other side's object

@@ -1,11 +1,10 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -26,6 +25,21 @@ int MaskFor(int group) {
         case kStaticTrigger: return kAll & ~(kStatic | kStaticTrigger);
         default: return kAll;
     }
+}
+
+// A carried collider's pose in its body's frame, from local transforms only: world poses would add
+// rounding that grows with the distance from the origin and look like a change every step.
+btTransform PoseInBody(const Collider* c, const GameObject* bodyObject) {
+    const GameObject* o = c->gameObject();
+    if (o == bodyObject) return c->State().local;
+    Mat4 m = Mat4::Identity();
+    Quat rot = Quat::Identity();
+    for (; o && o != bodyObject; o = o->Parent()) {
+        m = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()) * m;
+        rot = o->LocalRotation() * rot;
+    }
+    m = Mat4::Scale(bodyObject->LossyScale()) * m;
+    return ToBt(m.TransformPoint(Vec3::Zero()), rot.Normalized()) * c->State().local;
 }
 
 btTransform ObjectPose(const Collider* c) {
@@ -60,7 +74,10 @@ Physics* Physics::Get() {
     return engine.AddService<Physics>();
 }
 
-Physics* Physics::Find() { return Engine::HasCurrent() ? Engine::Current().GetService<Physics>() : nullptr; }
+Physics* Physics::Find(Engine* engine) {
+    if (!engine) engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+    return engine ? engine->GetService<Physics>() : nullptr;
+}
 
 btDiscreteDynamicsWorld& Physics::World() { return impl_->world; }
 
@@ -168,27 +185,32 @@ void Physics::SyncCollider(Collider* c) {
 void Physics::SyncBody(Rigidbody* b) {
     BodyState& st = b->State();
     GameObject* go = b->gameObject();
-    std::vector<std::pair<Handle, uint32_t>> children;
-    for (Collider* c : go->GetComponents<Collider>())
-        if (c->registryIndex >= 0 && c->CanJoinBody() && c->State().shape) children.emplace_back(c->GetHandle(), c->State().revision);
+    // Solid colliders on this object and its children join the body, except those under a child
+    // that has a body of its own.
+    const btTransform bodyPose = ToBt(go->Position(), go->Rotation());
+    std::vector<BodyChild> children;
+    for (Collider* c : go->GetComponentsInChildren<Collider>()) {
+        if (c->registryIndex < 0 || !c->State().shape || c->attachedRigidbody().Get() != b) continue;
+        children.push_back({c->GetHandle(), c->State().revision, PoseInBody(c, go)});
+    }
+    bool same = children.size() == st.children.size();
+    for (size_t i = 0; same && i < children.size(); ++i) same = children[i].Same(st.children[i]);
 
     const bool kinematic = b->isKinematic;
-    if (!st.body || children != st.children || kinematic != st.kinematic) {
+    if (!st.body || !same || kinematic != st.kinematic) {
         const bool fresh = !st.body;
         Vec3 v = fresh ? b->storedVelocity : FromBt(st.body->getLinearVelocity());
         Vec3 w = fresh ? b->storedAngularVelocity : FromBt(st.body->getAngularVelocity());
         if (!fresh) impl_->world.removeRigidBody(st.body.get());
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
-        for (auto& child : children) {
-            auto* c = static_cast<Collider*>(Object::Resolve(child.first));
-            compound->addChildShape(c->State().local, c->State().shape.get());
-        }
+        for (const BodyChild& child : children)
+            compound->addChildShape(child.local, static_cast<Collider*>(Object::Resolve(child.collider))->State().shape.get());
         if (fresh) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
             st.body = std::make_unique<btRigidBody>(info);
             st.body->setUserPointer(b);
             st.body->setUserIndex(static_cast<int>(Owner::Rigidbody));
-            st.body->setWorldTransform(ToBt(go->Position(), go->Rotation()));
+            st.body->setWorldTransform(bodyPose);
             st.body->setInterpolationWorldTransform(st.body->getWorldTransform());
             st.syncedVersion = go->TransformVersion();
         } else {
@@ -308,7 +330,7 @@ Collider* Physics::ColliderOf(const btCollisionObject* object, int childIndex) {
     const auto& children = static_cast<Rigidbody*>(object->getUserPointer())->State().children;
     if (children.empty()) return nullptr;
     size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < children.size() ? static_cast<size_t>(childIndex) : 0;
-    return static_cast<Collider*>(Object::Resolve(children[i].first));
+    return static_cast<Collider*>(Object::Resolve(children[i].collider));
 }
 
 }  // namespace kd

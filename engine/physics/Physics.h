@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -42,10 +43,12 @@ public:
     Physics();
     ~Physics() override;
 
-    // The current engine's physics service, added to it when missing.
+    // The current engine's physics service, added to it when missing. An app whose other services
+    // create colliders adds it at startup instead (Engine::AddService<Physics>()), so it is never
+    // added while the engine walks its services.
     static Physics* Get();
-    // The current engine's physics service, or null (no engine, or none added yet).
-    static Physics* Find();
+    // The physics service of `engine` (the current one when null), or null when it has none.
+    static Physics* Find(Engine* engine = nullptr);
 
     Vec3 gravity() const { return gravity_; }
     // m/s²; applies to every body with useGravity from the next step.
@@ -59,8 +62,9 @@ public:
         return Raycast(origin, direction, maxDistance, unused);
     }
 
-    // World-space triangles (three corners each, outward winding) of every enabled solid box and
-    // mesh collider on an active object that no dynamic body carries: the walkable level geometry.
+    // World-space triangles, three corners each, of every enabled solid box and mesh collider on an
+    // active object that no rigid body carries: the level geometry to walk on. Box faces are wound so
+    // that Cross(b - a, c - a) points out of the box; mesh triangles keep their authored winding.
     std::vector<Vec3> StaticTriangles() const;
 
     // ---- Service hooks
@@ -94,7 +98,13 @@ private:
     // Fires enter (0), stay (1) or exit (2) on both sides of a trigger pair.
     void SendTrigger(const ColliderPair& p, int kind);
 
+    struct Delivery {
+        Handle a, b;                  // the pair
+        std::vector<Handle> reached;  // receivers that have had the enter
+    };
+
     std::unique_ptr<Impl> impl_;
+    std::vector<const Delivery*> entering_;  // enter events being delivered, innermost last
     Vec3 gravity_{0, -9.81f, 0};
     uint64_t syncedFrame_ = ~0ull;
     bool structureDirty_ = true;

@@ -34,6 +34,13 @@ ColliderPair TriggerPair(Collider* x, Collider* y) {
 
 Collider* Resolve(Handle h) { return static_cast<Collider*>(Object::Resolve(h)); }
 
+// Pieces of one thing never report each other: colliders on one object, or under one body.
+bool SameThing(const Collider* x, const Collider* y) {
+    if (x->gameObject() == y->gameObject()) return true;
+    const Rigidbody* bx = x->gameObject()->GetComponentInParent<Rigidbody>();
+    return bx && bx->IsActiveAndEnabled() && bx == y->gameObject()->GetComponentInParent<Rigidbody>().Get();
+}
+
 bool IsDynamicBody(const btCollisionObject* o) {
     return o->getUserIndex() == static_cast<int>(Owner::Rigidbody) && !o->isStaticOrKinematicObject();
 }
@@ -43,8 +50,10 @@ Vec3 VelocityOf(const btCollisionObject* o) {
     return FromBt(static_cast<Rigidbody*>(o->getUserPointer())->State().velocityBeforeStep);
 }
 
-template <class F>
-void SendToObject(GameObject* go, Handle argHandle, const char* where, F&& call) {
+// Calls `call` on every enabled component of `go` while `go` and the argument collider live and
+// `more(receiver)` allows it; `reach(receiver)` comes just before each call.
+template <class More, class Call, class Reach>
+void SendToObject(GameObject* go, Handle argHandle, const char* where, More&& more, Call&& call, Reach&& reach) {
     const Handle goHandle = go->GetHandle();
     std::vector<Handle> receivers;
     for (const auto& c : go->Components()) receivers.push_back(c->GetHandle());
@@ -52,7 +61,8 @@ void SendToObject(GameObject* go, Handle argHandle, const char* where, F&& call)
         auto* c = static_cast<Component*>(Object::Resolve(h));
         if (!c) continue;
         if (!Object::Resolve(goHandle) || !Object::Resolve(argHandle)) return;
-        if (!c->IsActiveAndEnabled() || !go->activeInHierarchy()) continue;
+        if (!c->IsActiveAndEnabled() || !go->activeInHierarchy() || !more(h)) continue;
+        reach(h);
         Guarded(c, where, [&] { call(c); });
     }
 }
@@ -61,17 +71,33 @@ void SendToObject(GameObject* go, Handle argHandle, const char* where, F&& call)
 
 void Physics::SendTrigger(const ColliderPair& p, int kind) {
     static constexpr const char* kWhere[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    // A handler may end the pair while its enter is still being delivered (a checkpoint that
+    // disables itself): then the exit goes only to those that heard the enter, and the rest hear
+    // neither.
+    Delivery delivery{p.a, p.b, {}};
+    const Delivery* interrupted = nullptr;
+    if (kind == 0) entering_.push_back(&delivery);
+    if (kind == 2)
+        for (const Delivery* d : entering_)
+            if (d->a == p.a && d->b == p.b) interrupted = d;
+    auto more = [&](Handle receiver) {
+        if (kind != 2) return impl_->HasTriggerPair(p);
+        return !interrupted || std::find(interrupted->reached.begin(), interrupted->reached.end(), receiver) != interrupted->reached.end();
+    };
     for (int side = 0; side < 2; ++side) {
-        if (kind != 2 && !impl_->HasTriggerPair(p)) return;
         Collider* self = Resolve(side == 0 ? p.a : p.b);
         Collider* other = Resolve(side == 0 ? p.b : p.a);
-        if (!self || !other) return;
-        SendToObject(self->gameObject(), other->GetHandle(), kWhere[kind], [&](Component* c) {
-            if (kind == 0) c->OnTriggerEnter(other);
-            else if (kind == 1) c->OnTriggerStay(other);
-            else c->OnTriggerExit(other);
-        });
+        if (!self || !other || (kind != 2 && !impl_->HasTriggerPair(p))) break;
+        SendToObject(
+            self->gameObject(), other->GetHandle(), kWhere[kind], more,
+            [&](Component* c) {
+                if (kind == 0) c->OnTriggerEnter(other);
+                else if (kind == 1) c->OnTriggerStay(other);
+                else c->OnTriggerExit(other);
+            },
+            [&](Handle receiver) { delivery.reached.push_back(receiver); });
     }
+    if (kind == 0) entering_.pop_back();
 }
 
 void Physics::RemoveCollider(Collider* c) {
@@ -80,15 +106,12 @@ void Physics::RemoveCollider(Collider* c) {
     if (st.object) impl_->world.removeCollisionObject(st.object.get());
     st.object.reset();
     structureDirty_ = true;
-    // A body carrying this shape drops it now: the shape dies with the collider.
-    for (const auto& comp : c->gameObject()->Components()) {
-        auto* b = dynamic_cast<Rigidbody*>(comp.get());
-        if (!b || b->registryIndex < 0) continue;
-        for (const auto& child : b->State().children)
-            if (child.first == c->GetHandle()) {
-                SyncBody(b);
-                break;
-            }
+    // A body carrying this shape drops it now: the shape dies with the collider. (Found by search:
+    // mid-destruction, the body may no longer be reachable through its object.)
+    for (Rigidbody* b : impl_->bodies) {
+        const auto& children = b->State().children;
+        if (std::any_of(children.begin(), children.end(), [c](const BodyChild& child) { return child.collider == c->GetHandle(); }))
+            SyncBody(b);
     }
 
     const Handle h = c->GetHandle();
@@ -116,7 +139,7 @@ void Physics::CollectAndDispatch() {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* ca = ColliderOf(oa, pt.m_index0);
             Collider* cb = ColliderOf(ob, pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
+            if (!ca || !cb || ca == cb || SameThing(ca, cb)) continue;
             const bool trigger = IsTriggerVolume(ca) || IsTriggerVolume(cb);
             if (trigger) {
                 if (pt.getDistance() <= 0) triggers.push_back(TriggerPair(ca, cb));
@@ -170,8 +193,9 @@ void Physics::CollectAndDispatch() {
             collision.point = info.point;
             collision.normal = side == 0 ? info.normalOnB : -info.normalOnB;
             collision.relativeVelocity = side == 0 ? info.velocityA - info.velocityB : info.velocityB - info.velocityA;
-            SendToObject(self->gameObject(), other->GetHandle(), "OnCollisionEnter",
-                         [&](Component* c) { c->OnCollisionEnter(collision); });
+            SendToObject(
+                self->gameObject(), other->GetHandle(), "OnCollisionEnter", [](Handle) { return true; },
+                [&](Component* c) { c->OnCollisionEnter(collision); }, [](Handle) {});
         }
     }
 }

@@ -1,3 +1,5 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -66,6 +68,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     // Bullet reports triggers like anything else; a mask without the trigger groups skips them.
     cb.m_collisionFilterGroup = group::kQuery;
     cb.m_collisionFilterMask = hitTriggers ? group::kAll : group::kSolid;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* c = ColliderOf(cb.m_collisionObject, cb.child);
@@ -82,9 +85,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
 std::vector<Vec3> Physics::StaticTriangles() const {
     std::vector<Vec3> out;
     for (const Collider* c : impl_->colliders) {
-        if (c->isTrigger) continue;
-        Rigidbody* body = c->attachedRigidbody();
-        if (body && !body->isKinematic) continue;
+        if (c->isTrigger || c->attachedRigidbody()) continue;
         if (auto* box = dynamic_cast<const BoxCollider*>(c)) AddBoxTriangles(box, out);
         else if (auto* mesh = dynamic_cast<const MeshCollider*>(c)) AddMeshTriangles(mesh, out);
     }

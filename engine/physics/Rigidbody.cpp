@@ -23,7 +23,7 @@ Rigidbody::~Rigidbody() = default;
 void Rigidbody::OnEnable() { Physics::Get()->AddBody(this); }
 
 void Rigidbody::OnDisable() {
-    if (Physics* p = Physics::Find()) p->RemoveBody(this);
+    if (Physics* p = Physics::Find(gameObject()->GetEngine())) p->RemoveBody(this);
 }
 
 Vec3 Rigidbody::velocity() const {

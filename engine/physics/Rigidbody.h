@@ -1,6 +1,6 @@
-// A body moved by the physics world: it carries the solid colliders on its own object (none is fine:
-// it still falls) and writes its pose back to the object after every step. Its centre of mass is the
-// object's origin.
+// A body moved by the physics world: it carries the solid colliders on its object and its children
+// (none is fine: it still falls) and writes its pose back to the object after every step. Its centre
+// of mass is the object's origin.
 #pragma once
 
 #include <memory>

@@ -91,6 +91,19 @@ TEST_F(PhysicsMoverTest, SlidesAlongAWallInsteadOfStopping) {
     EXPECT_TRUE(mover->isGrounded());
 }
 
+TEST_F(PhysicsMoverTest, WedgedIntoACornerItStopsAgainstBothWalls) {
+    Box("WallZ", {0, 1.5f, 2}, {20, 3, 0.4f}, "Wall");   // face at z = 1.8
+    Box("WallX", {2, 1.5f, 0}, {0.4f, 3, 20}, "Wall");   // face at x = 1.8
+    CharacterController* mover = Mover({0, 0, 0});
+    for (Vec3 heading : {Vec3{1, 0, 1}, Vec3{1, 0, 0.3f}, Vec3{0.3f, 0, 1}}) {
+        Walk(mover, heading.Normalized() * 3, 2);
+        const Vec3 p = mover->gameObject()->Position();
+        EXPECT_NEAR(p.x, 1.5f, 0.03f) << heading;
+        EXPECT_NEAR(p.z, 1.5f, 0.03f) << heading;
+        EXPECT_NEAR(p.y, 0, 0.02f) << heading;
+    }
+}
+
 TEST_F(PhysicsMoverTest, StepsUpLedgesAndWalkableSlopesButNotWallsOrSteepSlopes) {
     struct Row {
         const char* name;
@@ -128,20 +141,65 @@ TEST_F(PhysicsMoverTest, StepsUpLedgesAndWalkableSlopesButNotWallsOrSteepSlopes)
     }
 }
 
+TEST_F(PhysicsMoverTest, WalksOntoAPlatformAcrossItAndOffTheFarEdge) {
+    struct Row {
+        const char* name;
+        Quat rotation;
+        Vec3 size;  // in the platform's own axes
+    };
+    // The same 4 m wide, 0.25 m high slab, built three ways: the top face is found whatever local
+    // axis points up.
+    for (Row row : {Row{"plain", Quat::Identity(), {4, 0.25f, 4}}, Row{"turned", Quat::Euler(0, 90, 0), {4, 0.25f, 4}},
+                    Row{"on its side", Quat::Euler(90, 0, 0), {4, 4, 0.25f}}}) {
+        SCOPED_TRACE(row.name);
+        GameObject* slab = Box("Slab", {0, 0.125f, 3}, row.size);
+        slab->SetRotation(row.rotation);
+        CharacterController* mover = Mover({0, 0, 0});
+        float highest = 0;
+        for (int i = 0; i < 210; ++i) {  // 7 m
+            engine.Frame(kFrame);
+            mover->SimpleMove({0, 0, 2});
+            const Vec3 p = mover->gameObject()->Position();
+            if (p.z > 1.5f && p.z < 4.5f) {
+                EXPECT_NEAR(p.y, 0.25f, 0.02f) << "on the slab at z = " << p.z;
+                EXPECT_TRUE(mover->isGrounded());
+            }
+            highest = std::max(highest, p.y);
+        }
+        const Vec3 p = mover->gameObject()->Position();
+        EXPECT_GT(p.z, 5.5f);
+        EXPECT_NEAR(p.y, 0, 0.02f) << "stepped off the far edge and landed";
+        EXPECT_TRUE(mover->isGrounded());
+        EXPECT_LT(highest, 0.3f);
+        Destroy(slab);
+        Destroy(mover->gameObject());
+        Step(1);
+    }
+}
+
 TEST_F(PhysicsMoverTest, PushesOutOfAnOverlapAndBlocksAnotherMover) {
     Box("Crate", {0, 0.5f, 0.2f}, {1, 1, 1});  // overlaps the mover placed at the origin
     CharacterController* stuck = Mover({0, 0, -0.4f});
     Walk(stuck, {0, 0, 0}, 0.2f);
     EXPECT_LT(stuck->gameObject()->Position().z, 0.2f - 0.5f - 0.3f + 0.01f) << "pushed clear of the crate";
 
+    // Movers meet as upright capsules: head on they stop a skin apart; off centre they slide round.
     CharacterController* a = Mover({5, 0, 0});
     CharacterController* b = Mover({5, 0, 2});
-    for (int i = 0; i < 60; ++i) {
+    CharacterController* c = Mover({9, 0, 0});
+    CharacterController* d = Mover({9.3f, 0, 2});
+    for (int i = 0; i < 90; ++i) {
         engine.Frame(kFrame);
         a->SimpleMove({0, 0, 2});
         b->SimpleMove({0, 0, 0});
+        c->SimpleMove({0, 0, 2});
+        d->SimpleMove({0, 0, 0});
     }
-    EXPECT_NEAR(a->gameObject()->Position().z, 2 - 0.6f, 0.05f) << "stops at the other mover";
+    EXPECT_NEAR(a->gameObject()->Position().z, 2 - 0.6f - 0.01f, 0.01f) << "stops at the other mover";
+    EXPECT_NEAR(b->gameObject()->Position().z, 2, 1e-4f) << "and never pushes it";
+    EXPECT_GT(c->gameObject()->Position().z, 2.3f) << "slid round the one standing off centre";
+    EXPECT_LT(c->gameObject()->Position().x, 9 - 0.2f);
+    EXPECT_TRUE(Near(d->gameObject()->Position(), {9.3f, 0.01f, 2}, 1e-4f)) << "standing a skin above the floor, unmoved";
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ TEST_F(PhysicsRaycastTest, MeshColliderBlocksLinesAndBodies) {
 TEST_F(PhysicsRaycastTest, StaticTrianglesCoverSolidBoxesAndMeshesOnly) {
     GameObject* block = Box("Block", {1, 2, 3}, {2, 1, 4});
     block->SetRotation(Quat::Euler(0, 30, 0));
+    block->SetLocalScale({2, 1, 0.5f});                       // sizes and centre scale with it
+    block->GetComponent<BoxCollider>()->center = {0.5f, 0, 0};
     GameObject* plate = engine.CreateObject("Plate");
     plate->SetPosition({0, 5, 0});
     auto* mesh = plate->AddComponent<MeshCollider>();
@@ -113,6 +115,7 @@ TEST_F(PhysicsRaycastTest, StaticTrianglesCoverSolidBoxesAndMeshesOnly) {
     // None of these is static level geometry.
     Trigger("Zone", {0, 0, 0}, {1, 1, 1});
     Box("Falling", {5, 5, 5}, {1, 1, 1})->AddComponent<Rigidbody>();
+    Box("Door", {5, 5, 7}, {1, 2, 0.1f})->AddComponent<Rigidbody>()->isKinematic = true;
     Box("Hidden", {6, 5, 5}, {1, 1, 1})->SetActive(false);
     Box("Off", {7, 5, 5}, {1, 1, 1})->GetComponent<BoxCollider>()->SetEnabled(false);
     engine.CreateObject("Ball")->AddComponent<SphereCollider>();
@@ -130,12 +133,12 @@ TEST_F(PhysicsRaycastTest, StaticTrianglesCoverSolidBoxesAndMeshesOnly) {
         ++boxTris;
         // Each corner is a corner of the turned block; each face points away from its middle.
         for (Vec3 p : {a, b, c}) {
-            Vec3 local = block->InverseTransformPoint(p);
+            Vec3 local = block->InverseTransformPoint(p) - Vec3{0.5f, 0, 0};
             EXPECT_NEAR(std::fabs(local.x), 1, 1e-4f);
             EXPECT_NEAR(std::fabs(local.y), 0.5f, 1e-4f);
             EXPECT_NEAR(std::fabs(local.z), 2, 1e-4f);
         }
-        EXPECT_GT(Vec3::Dot(n, (a + b + c) / 3 - block->Position()), 0);
+        EXPECT_GT(Vec3::Dot(n, (a + b + c) / 3 - block->TransformPoint({0.5f, 0, 0})), 0);
     }
     EXPECT_EQ(boxTris, 12);
 }

@@ -112,6 +112,47 @@ TEST_F(PhysicsBodyTest, FallsRestsOnTheFloorAndCanBeTeleported) {
     body->SetVelocity({0, 0, 0});
     Seconds(0.5f);
     EXPECT_GT(ball->Position().y, 5.5f) << "no gravity, no fall";
+
+    // Gravity is the world's setting: a moon-like pull drops a body 0.81 m in its first second.
+    physics->SetGravity({0, -1.62f, 0});
+    Rigidbody* probe = Crate({-5, 10, 0});
+    probe->useGravity = true;
+    Seconds(1);
+    EXPECT_NEAR(probe->gameObject()->Position().y, 10 - 0.5f * 1.62f, 0.05f);
+    EXPECT_NEAR(probe->velocity().y, -1.62f, 0.05f);
+}
+
+TEST_F(PhysicsBodyTest, CarriesTheSolidCollidersOfItsChildren) {
+    Floor();
+    // A cart whose only solid part is a child: a 2 x 0.5 x 1 box hanging 1 m below the cart's origin.
+    GameObject* cart = engine.CreateObject("Cart");
+    cart->SetPosition({0, 3, 0});
+    auto* body = cart->AddComponent<Rigidbody>();
+    body->freezeRotation = true;
+    GameObject* hull = engine.CreateObject("Hull");
+    hull->SetParent(cart, false);
+    hull->SetLocalPosition({0, -1, 0});
+    hull->AddComponent<BoxCollider>()->size = {2, 0.5f, 1};
+    // A child with a body of its own stays out of the cart's.
+    GameObject* flag = engine.CreateObject("Flag");
+    flag->SetParent(cart, false);
+    flag->SetLocalPosition({0, 2, 0});
+    flag->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* flagBody = flag->AddComponent<Rigidbody>();
+    flagBody->isKinematic = true;
+
+    Seconds(2.5f);
+    EXPECT_NEAR(cart->Position().y, 1.25f, 0.02f) << "resting on its child's box";
+    EXPECT_NEAR(cart->Position().x, 0, 0.01f) << "its own child collider never shoves it";
+    EXPECT_NEAR(hull->Position().y, 0.25f, 0.02f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({-3, 0.25f, 0}, {1, 0, 0}, 5, hit));
+    EXPECT_EQ(hit.gameObject, hull);
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_NEAR(hit.distance, 2, 1e-3f);
+    ASSERT_TRUE(physics->Raycast({-3, flag->Position().y, 0}, {1, 0, 0}, 5, hit));
+    EXPECT_EQ(hit.rigidbody, flagBody);
 }
 
 TEST_F(PhysicsBodyTest, KinematicBodyFollowsScriptMovesAndPushesDynamicOnes) {

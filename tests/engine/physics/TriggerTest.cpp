@@ -194,6 +194,104 @@ TEST_F(PhysicsTriggerTest, HandlersThatRemoveTheOtherObjectLeaveConsistentEvents
     }
 }
 
+TEST_F(PhysicsTriggerTest, ABodysOwnTriggerReportsOthersButNeverItsOwnColliders) {
+    GameObject* crate = Box("Crate", {5, 3, 5}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    auto* sense = crate->AddComponent<SphereCollider>();
+    sense->isTrigger = true;
+    sense->radius = 1;
+    GameObject* lid = engine.CreateObject("Lid");  // a solid part on a child, carried by the same body
+    lid->SetParent(crate, false);
+    lid->SetLocalPosition({0, 0.6f, 0});
+    lid->AddComponent<BoxCollider>()->size = {1, 0.2f, 1};
+    auto* events = crate->AddComponent<EventRecorder>();
+    Seconds(2);
+    EXPECT_EQ(events->enters, 1);
+    EXPECT_EQ(events->enteredBy, std::vector<std::string>{"Floor"});
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f) << "landed whole";
+}
+
+// A one-shot checkpoint: switches its own collider off on the first enter.
+class OneShot : public EventRecorder {
+    KD_COMPONENT(OneShot)
+
+public:
+    void OnTriggerEnter(Collider* other) override {
+        EventRecorder::OnTriggerEnter(other);
+        gameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+};
+
+TEST_F(PhysicsTriggerTest, ATriggerThatDisablesItselfOnEnterLeavesNoOneWithHalfAStory) {
+    // Only those that heard the enter hear the exit; the rest hear neither.
+    for (bool recorderFirst : {true, false}) {
+        SCOPED_TRACE(recorderFirst ? "recorder before the one-shot" : "recorder after the one-shot");
+        GameObject* gate = Trigger("Gate", {10, 1, 2}, {2, 2, 0.5f});  // well away from the zone
+        EventRecorder* before = recorderFirst ? gate->AddComponent<EventRecorder>() : nullptr;
+        auto* shot = gate->AddComponent<OneShot>();
+        EventRecorder* after = recorderFirst ? nullptr : gate->AddComponent<EventRecorder>();
+        GameObject* walker = Walker(Traveller::How::Mover, {10, 0, -3});
+        auto* walkerEvents = walker->AddComponent<EventRecorder>();
+        walker->GetComponent<Traveller>()->speed = 4;
+        Seconds(1.5f);
+        EXPECT_EQ(shot->enters, 1);
+        EXPECT_EQ(shot->exits, 1);
+        if (before) {
+            EXPECT_EQ(before->enters, 1);
+            EXPECT_EQ(before->exits, 1);
+        }
+        if (after) {
+            EXPECT_EQ(after->enters, 0);
+            EXPECT_EQ(after->exits, 0);
+        }
+        EXPECT_EQ(walkerEvents->enters, 0) << "the walker's side was never reached";
+        EXPECT_EQ(walkerEvents->exits, 0);
+        EXPECT_GT(walker->Position().z, 2) << "walked on through the spent gate";
+        Destroy(gate);
+        Destroy(walker);
+        Step(1);
+    }
+}
+
+TEST_F(PhysicsTriggerTest, ASceneSwitchDropsPairsWithoutEventsAndTheNextSceneStartsClean) {
+    // The walker survives scene switches; the zone and its recorder do not.
+    GameObject* walker = Walker(Traveller::How::Mover, {0, 0, 0});
+    walker->GetComponent<Traveller>()->speed = 0;
+    auto* walkerEvents = walker->AddComponent<EventRecorder>();
+    DontDestroyOnLoad(walker);
+    Step(5);
+    ASSERT_EQ(walkerEvents->enters, 1);
+
+    engine.ClearScene();
+    engine.NotifySceneLoaded();
+    EXPECT_EQ(walkerEvents->exits, 0) << "an unloading scene sends nothing";
+    walkerEvents->inside.clear();
+    Step(5);
+    EXPECT_EQ(walkerEvents->exits, 0);
+
+    Floor();
+    Trigger("NewZone", {0, 0.8f, 0}, {2, 2, 2});
+    Step(5);
+    EXPECT_EQ(walkerEvents->enters, 2);
+    EXPECT_EQ(walkerEvents->enteredBy.back(), "NewZone");
+}
+
+TEST_F(PhysicsTriggerTest, ABodyAtRestInsideATriggerStaysInsideWhileItSleeps) {
+    GameObject* crate = Box("Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+    auto* body = crate->AddComponent<Rigidbody>();
+    Seconds(6);  // falls into the zone, settles, and the world puts it to sleep
+    EXPECT_NEAR(crate->Position().y, 0.25f, 0.02f);
+    EXPECT_LT(body->velocity().Magnitude(), 1e-3f);
+    EXPECT_EQ(zoneEvents->enters, 1);
+    EXPECT_EQ(zoneEvents->exits, 0);
+    const int stays = zoneEvents->stays;
+    Seconds(1);
+    EXPECT_EQ(zoneEvents->stays, stays + 50) << "a stay every step, asleep or not";
+    body->AddForce({0, 8, 0}, ForceMode::VelocityChange);  // woken and thrown clear
+    Seconds(2);
+    EXPECT_EQ(zoneEvents->exits, 1);
+}
+
 TEST_F(PhysicsTriggerTest, CollisionBeginReportsTheOtherSideOncePerContact) {
     GameObject* ball = engine.CreateObject("Ball");
     ball->tag = "Ball";
