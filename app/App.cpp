@@ -10,14 +10,13 @@
 
 #include "app/Options.h"
 #include "app/Windowed.h"
-#include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/nav/NavService.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Services.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
@@ -137,15 +136,6 @@ void ListComponents() {
     std::cout << out.dump(2) << "\n";
 }
 
-// The services every run has. Headless runs hear nothing and open nothing: sounds go to the
-// recording backend and addresses to the device's record.
-void InstallServices(Engine& engine, bool headless) {
-    engine.AddService<UiSystem>();
-    engine.AddService<NavService>(engine);
-    engine.AddService<Audio>(engine, headless ? Audio::Backend::Null : Audio::Backend::Auto);
-    Device::SetRecordOnly(headless);
-}
-
 // Lets the automation driver press and drag through the same event system a finger uses.
 void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
@@ -177,7 +167,7 @@ int RunApp(int argc, char** argv) {
     engine.devShortcuts = o.dev;
     if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
     engine.prefs().Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
-    InstallServices(engine, o.headless);
+    InstallServices(engine, {.headless = o.headless});
 
     // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
     engine.scenes().SetDeterministic(o.headless);

@@ -1,11 +1,12 @@
-// A headless engine on the game's own content with the services the front end needs: the event
-// system for presses, the recording audio backend, and the device in record mode.
+// A headless engine on the game's own content with the game's services as a headless run has them:
+// the event system for presses, the recording audio backend, and the device in record mode.
 #pragma once
 
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Services.h"
 #include "engine/ui/UiSystem.h"
 #include "harness/TestWorld.h"
 
@@ -14,9 +15,9 @@ namespace kinday::test {
 class FrontEndWorld : public kd::test::TestWorld {
 public:
     FrontEndWorld() : TestWorld(KINDAY_CONTENT_DIR) {
-        ui = engine.AddService<kd::UiSystem>();
-        audio = engine.AddService<kd::Audio>(engine, kd::Audio::Backend::Null);
-        kd::Device::SetRecordOnly(true);
+        kd::InstallServices(engine, {.headless = true});
+        ui = engine.GetService<kd::UiSystem>();
+        audio = engine.GetService<kd::Audio>();
         kd::Device::ClearOpenedUrls();
         // The gameplay scene arrives with its own work; a small stand-in closes the chain here.
         engine.scenes().Register("Day_Scene", std::string(KINDAY_TEST_FIXTURES) + "/frontend/day_stand_in.json");
