@@ -6,7 +6,7 @@
 
 namespace kd {
 
-KD_REGISTER_ENUM(CameraClear, {"Sky", 0}, {"SolidColor", 1});
+KD_REGISTER_ENUM(CameraClear, {"Sky", 0}, {"SolidColor", 1}, {"DepthOnly", 2});
 
 KD_REGISTER(Camera) {
     t.Field("fieldOfView", &Camera::fieldOfView);

@@ -1,7 +1,9 @@
 // A camera on a scene object: looks along the object's forward axis from its position.
 //
-// Of all active, enabled cameras the one with the highest depth draws the frame; among equal depths
-// the one enabled most recently wins, so a camera switched on by gameplay takes over at once.
+// Every active, enabled camera draws, in ascending depth (equal depths in the order they were
+// enabled, so a camera switched on by gameplay goes on top at once). A camera that clears to the
+// sky or a colour covers everything drawn before it; one that clears only depth draws its view over
+// the cameras below it (a close-up over the scene).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 namespace kd {
 
-enum class CameraClear { Sky, SolidColor };
+enum class CameraClear { Sky, SolidColor, DepthOnly };
 
 class Camera : public Component {
     KD_COMPONENT(Camera)
@@ -20,7 +22,7 @@ public:
     float nearClipPlane = 0.3f;       // metres, > 0
     float farClipPlane = 1000;        // metres, > near
     Color clearColor{0.19f, 0.30f, 0.47f, 1};  // background when clearFlags is SolidColor
-    CameraClear clearFlags = CameraClear::Sky; // Sky: the scene's sky gradient
+    CameraClear clearFlags = CameraClear::Sky; // Sky: the scene's sky gradient; DepthOnly: over what is below
     float depth = 0;                  // higher draws; see the note above
 
     // World to the right-handed GL view space (Mat4::LookAt's convention).

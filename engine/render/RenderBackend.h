@@ -64,7 +64,8 @@ struct ViewDesc {
 struct FrameDesc {
     int width = 0, height = 0;               // pixels
     bool hasView = false;                    // false: no camera; only the clear colour and UI
-    ViewDesc view;
+    ViewDesc view;                           // the camera whose picture fills the frame
+    std::vector<ViewDesc> overlays;          // depth-only cameras above it, drawn in order over it
     SunDesc sun;
     EnvironmentDesc environment;
     std::vector<DrawItem> opaque;

@@ -34,16 +34,26 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::Active() { return LiveRenderers().empty() ? nullptr : LiveRenderers().back(); }
 
-Camera* Renderer::DrawingCamera(const Engine& engine) {
-    Camera* best = nullptr;
+std::vector<Camera*> Renderer::CamerasInOrder(const Engine& engine) {
+    std::vector<Camera*> cameras;
     engine.ForEachComponent(false, [&](Component* c) {
         auto* cam = dynamic_cast<Camera*>(c);
-        if (cam && cam->IsActiveAndEnabled() &&
-            (!best || cam->depth > best->depth || (cam->depth == best->depth && cam->EnableOrder() > best->EnableOrder())))
-            best = cam;
+        if (cam && cam->IsActiveAndEnabled()) cameras.push_back(cam);
         return true;
     });
-    return best;
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->EnableOrder() < b->EnableOrder();
+    });
+    return cameras;
+}
+
+Camera* Renderer::DrawingCamera(const Engine& engine) {
+    // The top camera that clears the frame: everything below it is covered, depth-only ones above it
+    // draw over it.
+    std::vector<Camera*> cameras = CamerasInOrder(engine);
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
+        if ((*it)->clearFlags != CameraClear::DepthOnly) return *it;
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 Renderer::Primitive Renderer::PrimitiveMesh(MeshShape shape) {
@@ -88,14 +98,22 @@ FrameDesc Renderer::BuildFrame(const Engine& engine, int width, int height, cons
     f.width = width;
     f.height = height;
     f.ui = ui;
-    Camera* camera = DrawingCamera(engine);
-    if (camera) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    auto viewOf = [aspect](const Camera& camera) {
+        ViewDesc v;
+        v.view = camera.ViewMatrix();
+        v.projection = camera.ProjectionMatrix(aspect);
+        v.eye = camera.gameObject()->Position();
+        v.skyGradient = camera.clearFlags == CameraClear::Sky;
+        v.clearColor = camera.clearColor;
+        return v;
+    };
+    if (Camera* camera = DrawingCamera(engine)) {
         f.hasView = true;
-        f.view.view = camera->ViewMatrix();
-        f.view.projection = camera->ProjectionMatrix(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
-        f.view.eye = camera->gameObject()->Position();
-        f.view.skyGradient = camera->clearFlags == CameraClear::Sky;
-        f.view.clearColor = camera->clearColor;
+        f.view = viewOf(*camera);
+        const std::vector<Camera*> cameras = CamerasInOrder(engine);
+        auto above = std::find(cameras.begin(), cameras.end(), camera);
+        for (++above; above != cameras.end(); ++above) f.overlays.push_back(viewOf(**above));
     }
     bool haveSettings = false;
     engine.ForEachComponent(false, [&](Component* c) {

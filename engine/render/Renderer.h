@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/ImageIo.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,7 +28,10 @@ public:
     // headless. The most recently constructed renderer that is still alive.
     static Renderer* Active();
 
-    // The camera that draws: highest depth among active, enabled cameras, the latest enabled on a tie.
+    // Active, enabled cameras in drawing order: ascending depth, then enable order.
+    static std::vector<Camera*> CamerasInOrder(const Engine& engine);
+    // The camera whose picture fills the frame: the top one that clears to the sky or a colour
+    // (depth-only cameras above it draw over it; with only depth-only cameras, the lowest).
     static Camera* DrawingCamera(const Engine& engine);
 
     // The frame `engine`'s scene would draw at width x height pixels with `ui` on top (may be null).

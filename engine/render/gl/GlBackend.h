@@ -70,12 +70,12 @@ private:
 
     Mat4 SunMatrix(const FrameDesc& frame) const;
     void DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj);
-    void DrawSky(const FrameDesc& frame);
-    void DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows);
+    void DrawSky(const FrameDesc& frame, const ViewDesc& view);
+    void DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows);
     // Draws the items whose bounds touch the clip volume of `cullViewProj`.
     void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
     void DrawInstanced(size_t begin, size_t end);
-    void DrawSprites(const FrameDesc& frame);
+    void DrawSprites(const FrameDesc& frame, const ViewDesc& view);
     void DrawUi(const FrameDesc& frame);
 
     GlApi gl_;

@@ -38,9 +38,18 @@ void GlBackend::Draw(const FrameDesc& frame) {
     gl_.ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.hasView) {
-        if (frame.view.skyGradient) DrawSky(frame);
-        DrawOpaque(frame, lightViewProj, shadows);
-        DrawSprites(frame);
+        if (frame.view.skyGradient) DrawSky(frame, frame.view);
+        DrawOpaque(frame, frame.view, lightViewProj, shadows);
+        DrawSprites(frame, frame.view);
+        // Depth-only cameras draw the same scene from their own eye over the picture so far.
+        for (const ViewDesc& overlay : frame.overlays) {
+            gl_.DepthMask(GL_TRUE);
+            gl_.Clear(GL_DEPTH_BUFFER_BIT);
+            lodEye_ = overlay.eye;
+            lodScale_ = overlay.projection.At(1, 1);
+            DrawOpaque(frame, overlay, lightViewProj, shadows);
+            DrawSprites(frame, overlay);
+        }
     }
     if (msFbo_) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
@@ -95,15 +104,15 @@ void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlBackend::DrawSky(const FrameDesc& frame) {
+void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
     const EnvironmentDesc& env = frame.environment;
     gl_.Disable(GL_DEPTH_TEST);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
     gl_.UseProgram(programs_.sky);
-    Mat4 inv = (frame.view.projection * frame.view.view).Inverse();
+    Mat4 inv = (view.projection * view.view).Inverse();
     gl_.UniformMatrix4fv(U(programs_.sky, "uInvViewProj"), 1, GL_FALSE, inv.m);
-    gl_.Uniform3f(U(programs_.sky, "uEye"), frame.view.eye.x, frame.view.eye.y, frame.view.eye.z);
+    gl_.Uniform3f(U(programs_.sky, "uEye"), view.eye.x, view.eye.y, view.eye.z);
     gl_.Uniform3f(U(programs_.sky, "uTop"), env.skyTop.r, env.skyTop.g, env.skyTop.b);
     gl_.Uniform3f(U(programs_.sky, "uHorizon"), env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
     gl_.Uniform3f(U(programs_.sky, "uGround"), env.ground.r, env.ground.g, env.ground.b);
@@ -113,7 +122,7 @@ void GlBackend::DrawSky(const FrameDesc& frame) {
     gl_.DepthMask(GL_TRUE);
 }
 
-void GlBackend::DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows) {
+void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows) {
     const GLuint p = programs_.lit;
     const EnvironmentDesc& env = frame.environment;
     gl_.Enable(GL_DEPTH_TEST);
@@ -123,10 +132,10 @@ void GlBackend::DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bo
     // The world is left-handed and the view matrix mirrors Z, so outward faces wind clockwise on screen.
     gl_.FrontFace(GL_CW);
     gl_.UseProgram(p);
-    Mat4 viewProj = frame.view.projection * frame.view.view;
+    Mat4 viewProj = view.projection * view.view;
     gl_.UniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
     gl_.UniformMatrix4fv(U(p, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-    const float radius = std::max(frame.view.shadowDistance * 0.5f, 1.0f);
+    const float radius = std::max(view.shadowDistance * 0.5f, 1.0f);
     gl_.Uniform1f(U(p, "uNormalOffset"), 1.5f * 2.0f * radius / static_cast<float>(options_.shadowMapSize));
     gl_.Uniform1f(U(p, "uShadows"), shadows ? 1.0f : 0.0f);
     gl_.Uniform1f(U(p, "uShadowTexel"), 1.0f / static_cast<float>(options_.shadowMapSize));
@@ -135,7 +144,7 @@ void GlBackend::DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bo
     gl_.Uniform3f(U(p, "uToSun"), toSun.x, toSun.y, toSun.z);
     gl_.Uniform3f(U(p, "uSunColor"), sun.r, sun.g, sun.b);
     gl_.Uniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
-    gl_.Uniform3f(U(p, "uEye"), frame.view.eye.x, frame.view.eye.y, frame.view.eye.z);
+    gl_.Uniform3f(U(p, "uEye"), view.eye.x, view.eye.y, view.eye.z);
     gl_.Uniform3f(U(p, "uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
     gl_.Uniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
     gl_.Uniform1i(U(p, "uTexture"), 0);
@@ -149,9 +158,9 @@ void GlBackend::DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bo
     gl_.BindSampler(0, 0);
 }
 
-void GlBackend::DrawSprites(const FrameDesc& frame) {
+void GlBackend::DrawSprites(const FrameDesc& frame, const ViewDesc& view) {
     if (frame.sprites.empty()) return;
-    const Vec3 eye = frame.view.eye;
+    const Vec3 eye = view.eye;
     std::vector<const SpriteItem*> order;
     for (const SpriteItem& s : frame.sprites) order.push_back(&s);
     // Far to near, so overlapping translucent sprites blend in the right order.
@@ -165,8 +174,8 @@ void GlBackend::DrawSprites(const FrameDesc& frame) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.UseProgram(p);
-    Mat4 viewProj = frame.view.projection * frame.view.view;
-    Vec3 right = Row(frame.view.view, 0), up = Row(frame.view.view, 1);
+    Mat4 viewProj = view.projection * view.view;
+    Vec3 right = Row(view.view, 0), up = Row(view.view, 1);
     gl_.UniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
     gl_.Uniform3f(U(p, "uCamRight"), right.x, right.y, right.z);
     gl_.Uniform3f(U(p, "uCamUp"), up.x, up.y, up.z);

@@ -117,6 +117,39 @@ TEST_F(RenderTest, RenderCameraWithHighestDepthDrawsAndLatestWinsTies) {
     EXPECT_EQ(none.r + none.g + none.b, 0) << "no camera: black";
 }
 
+TEST_F(RenderTest, RenderDepthOnlyCameraDrawsItsViewOverTheCameraBelow) {
+    KD_REQUIRE_GL();
+    BoxScene scene;
+    // A blue box far off to the side, out of the main camera's view, seen by a close-up camera.
+    GameObject* blueObj = scene.engine.CreateObject("Blue");
+    auto* blue = blueObj->AddComponent<MeshRenderer>();
+    blue->mesh = MeshShape::Box;
+    blue->material.color = {0.1f, 0.2f, 0.9f, 1};
+    blueObj->SetPosition({40, 0.5f, 0});
+    GameObject* closeObj = scene.engine.CreateObject("CloseUp");
+    auto* closeUp = closeObj->AddComponent<Camera>();
+    closeUp->clearFlags = CameraClear::DepthOnly;
+    closeUp->depth = 1;
+    closeObj->SetPosition({40, 0.5f, -4});
+    closeObj->LookAt({40, 0.5f, 0});
+    scene.engine.Frame(1.0f / 60.0f);
+
+    const int w = 160, h = 120;
+    EXPECT_EQ(Renderer::DrawingCamera(scene.engine), scene.camera) << "the picture still comes from the camera that clears";
+    Bitmap image = Draw(scene.engine, w, h);
+    Rgb centre = PixelAt(image, w / 2, h / 2);
+    EXPECT_GT(centre.b, 120) << "the close-up covers the centre with its box: " << centre;
+    EXPECT_LT(centre.r, centre.b / 2) << centre;
+    Rgb sky = PixelAt(image, w / 2, 1);
+    EXPECT_GT(sky.g, 120) << "where the close-up sees nothing, the main camera's sky stays: " << sky;
+    EXPECT_GT(sky.b, sky.r) << sky;
+
+    closeUp->clearFlags = CameraClear::SolidColor;
+    closeUp->clearColor = {0, 1, 0, 1};
+    Rgb top = PixelAt(Draw(scene.engine, w, h), w / 2, 1);
+    EXPECT_GT(top.g, 200) << "a camera that clears covers everything below it: " << top;
+}
+
 TEST_F(RenderTest, RenderCustomMeshFollowsItsVertexChanges) {
     KD_REQUIRE_GL();
     Engine engine;
