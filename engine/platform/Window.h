@@ -1,0 +1,95 @@
+// The game window: an SDL2 window with an OpenGL context, and the event pump that feeds the
+// engine's Input.
+//
+// The context is OpenGL ES 3.0 when the driver offers it (the Android target's feature set), else a
+// desktop 3.3 core context; the renderer's shaders differ only in their version line. Works under
+// X11 (Xvfb too) and with SDL_VIDEODRIVER=offscreen (EGL, no display server).
+//
+// Events, once per frame in PumpEvents:
+//   keys              Input::SetKey with the engine's names ("W", "Space", "LeftShift", "Escape")
+//   mouse motion      axes "Mouse X" / "Mouse Y": this frame's motion in pixels x 0.1, +Y up;
+//                     0 in a frame without motion
+//   mouse / touch     Input::SetPointer and the onPointer callback (drawable pixels, top-left origin)
+//   focus lost        Input::ReleaseAll, onFocus(false)
+//   background, minimise, terminate   Engine::Suspend (commits the preference store)
+//   window close      CloseRequested()
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace kd {
+
+class Engine;
+
+enum class GlPreference { Auto, EsOnly, CoreOnly };
+
+struct WindowConfig {
+    int width = 1280;   // window size in screen coordinates (ignored when fullscreen)
+    int height = 720;
+    bool fullscreen = false;   // borderless at the desktop's resolution
+    bool resizable = true;
+    bool vsync = true;
+    bool hidden = false;       // tests and offscreen runs
+    std::string title = "Kinday";
+    GlPreference gl = GlPreference::Auto;  // Auto: ES 3.0, then 3.3 core
+};
+
+// One pointer contact. The mouse is id 0; fingers are 1 and up.
+struct PointerSample {
+    enum class Phase { Down, Move, Up };
+    Phase phase = Phase::Move;
+    Vec2 position;   // drawable pixels, origin top-left
+    int id = 0;
+    bool held = false;  // after this sample, whether the contact is pressed
+};
+
+class Window {
+public:
+    // Null (with SDL's reason in `error`) when no window or context can be made.
+    static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool IsEs() const { return es_; }
+    // Looks up GL entry points for the current context.
+    using ProcLoader = void* (*)(const char* name);
+    static ProcLoader GlLoader();
+    // The drawable in pixels (differs from the window size on high-density screens).
+    void DrawableSize(int& width, int& height) const;
+    void SetTitle(const std::string& title);
+    void Swap();
+
+    // Drains SDL's queue into `engine` (see the table above).
+    void PumpEvents(Engine& engine);
+    bool CloseRequested() const { return closeRequested_; }
+    bool Focused() const { return focused_; }
+
+    std::function<void(const PointerSample&)> onPointer;
+    std::function<void(bool focused)> onFocus;
+
+    // The engine's name for an SDL key code; empty for keys the engine does not name.
+    static std::string KeyName(int sdlKeycode);
+
+private:
+    Window() = default;
+    void Handle(const SDL_Event& event, Engine& engine, Vec2& mouseMotion);
+    Vec2 ToDrawable(float x, float y) const;
+    void Pointer(PointerSample::Phase phase, Vec2 position, int id, bool held, Engine& engine);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool es_ = false;
+    bool closeRequested_ = false;
+    bool focused_ = true;
+    bool mouseHeld_ = false;
+};
+
+}  // namespace kd

@@ -1,0 +1,41 @@
+// Draws a mesh at its object's transform: one of the primitive shapes, or a static mesh from the
+// scene's own vertices and indices (level geometry).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace kd {
+
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, RoundedBox, Custom };
+
+class MeshRenderer : public Component {
+    KD_COMPONENT(MeshRenderer)
+public:
+    MeshShape mesh = MeshShape::Box;
+    // Custom meshes: triangle corners in the object's space, three indices per triangle, each
+    // triangle's visible side the one Cross(b - a, c - a) points out of. Ignored for primitives.
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    Material material;          // this renderer's own copy
+    bool castShadows = true;
+
+    // Points this renderer's own material at another texture file (empty: none); other renderers
+    // showing the old texture are untouched.
+    void SetMainTexture(std::string path);
+    void SetColor(Color color) { material.color = color; }
+    // Call after changing `vertices` or `indices` from code (scene data and the automation driver
+    // call it for you), so the next frame rebuilds the mesh.
+    void MeshChanged();
+    // Names the current custom mesh contents; changes whenever they do.
+    uint64_t MeshKey();
+
+private:
+    uint64_t meshKey_ = 0;
+};
+
+}  // namespace kd

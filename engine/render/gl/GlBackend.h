@@ -1,0 +1,102 @@
+// The OpenGL ES 3.0 back end (also run on desktop 3.3 core contexts).
+//
+// A frame goes: sun shadow map (depth only) -> sky or clear -> opaque meshes, instanced per mesh
+// and texture -> blended sprites -> (multisample resolve) -> UI quads, batched per texture and
+// clip rectangle. Everything lands in the back end's own framebuffer, which Present() blits to the
+// window and ReadPixels() reads, so a screenshot taken between frames sees the last frame whole.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace kd {
+
+struct GlBackendOptions {
+    bool es = true;          // the context is OpenGL ES (else desktop core)
+    int samples = 0;         // multisampling of the 3D view; 0 or 1: none
+    int shadowMapSize = 2048;
+};
+
+class GlBackend final : public RenderBackend {
+public:
+    // Needs a current context. Null (with the reason in `error`) when entry points are missing or a
+    // shader does not build.
+    static std::unique_ptr<GlBackend> Create(GlApi::Loader loader, const GlBackendOptions& options, std::string* error);
+    ~GlBackend() override;
+
+    MeshId CreateMesh(const MeshData& mesh) override;
+    void DestroyMesh(MeshId mesh) override;
+    void Draw(const FrameDesc& frame) override;
+    void Present(int drawableWidth, int drawableHeight) override;
+    bool ReadPixels(Bitmap& out) override;
+    std::string Description() const override;
+
+    // Draw calls issued by the last Draw (batches, not objects).
+    int LastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        float radius = 0;  // bounding sphere about the mesh origin
+    };
+    struct GpuTexture {
+        GLuint texture = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        std::weak_ptr<const Bitmap> source;
+    };
+    struct Programs {
+        GLuint lit = 0, depth = 0, sky = 0, sprite = 0, ui = 0;
+    };
+
+    GlBackend() = default;
+    bool Init(GlApi::Loader loader, const GlBackendOptions& options, std::string* error);
+    void EnsureTargets(int width, int height);
+    void ReleaseTargets();
+    GLuint Texture(const std::shared_ptr<const Bitmap>& bitmap);
+    void SweepTextures();
+    GLint U(GLuint program, const char* name);
+
+    Mat4 SunMatrix(const FrameDesc& frame) const;
+    void DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj);
+    void DrawSky(const FrameDesc& frame);
+    void DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows);
+    // Draws the items whose bounds touch the clip volume of `cullViewProj`.
+    void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
+    void DrawSprites(const FrameDesc& frame);
+    void DrawUi(const FrameDesc& frame);
+
+    GlApi gl_;
+    GlBackendOptions options_;
+    Programs programs_;
+    std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> uniforms_;
+    std::unordered_map<MeshId, GpuMesh> meshes_;
+    MeshId nextMesh_ = 1;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    GLuint white_ = 0;
+    GLuint meshSampler_ = 0, uiSampler_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    // The frame: `fbo_` holds the finished picture; `msFbo_` the multisampled 3D view when used.
+    GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    GLuint msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
+    int width_ = 0, height_ = 0;
+    bool hasFrame_ = false;
+    uint64_t frameIndex_ = 0;
+    int drawCalls_ = 0;
+    std::vector<float> scratch_;
+    std::vector<std::pair<MeshId, const DrawItem*>> lodChoice_;  // DrawBatches' working list
+    Vec3 lodEye_;
+    float lodScale_ = 1;
+};
+
+}  // namespace kd

@@ -1,0 +1,340 @@
+// The passes of one frame (the order is described in GlBackend.h).
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace kd {
+namespace {
+
+Vec3 Row(const Mat4& m, int r) { return {m.At(r, 0), m.At(r, 1), m.At(r, 2)}; }
+
+void PushColor(std::vector<float>& out, Color c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
+
+// The six planes of a clip volume (Gribb and Hartmann), each normalised: xyz normal, w offset.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4{m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)}; };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float len = std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
+            planes[i] = len > 0 ? raw[i] / len : raw[i];
+        }
+    }
+    bool Touches(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Mat4& m) {
+    float sx = Vec3{m.At(0, 0), m.At(1, 0), m.At(2, 0)}.Magnitude();
+    float sy = Vec3{m.At(0, 1), m.At(1, 1), m.At(2, 1)}.Magnitude();
+    float sz = Vec3{m.At(0, 2), m.At(1, 2), m.At(2, 2)}.Magnitude();
+    return std::max(sx, std::max(sy, sz));
+}
+
+}  // namespace
+
+void GlBackend::Draw(const FrameDesc& frame) {
+    const int w = std::max(frame.width, 1), h = std::max(frame.height, 1);
+    ++frameIndex_;
+    drawCalls_ = 0;
+    EnsureTargets(w, h);
+    if (frameIndex_ % 60 == 0) SweepTextures();
+
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_BLEND);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.DepthMask(GL_TRUE);
+
+    lodEye_ = frame.view.eye;
+    lodScale_ = frame.view.projection.At(1, 1);  // cot(fov / 2)
+    const bool shadows = frame.hasView && frame.sun.present && frame.sun.shadows;
+    Mat4 lightViewProj = SunMatrix(frame);
+    if (shadows) DrawShadows(frame, lightViewProj);
+
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.Viewport(0, 0, w, h);
+    const Color clear = frame.hasView ? frame.view.clearColor : Color{0, 0, 0, 1};
+    gl_.ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.hasView) {
+        if (frame.view.skyGradient) DrawSky(frame);
+        DrawOpaque(frame, lightViewProj, shadows);
+        DrawSprites(frame);
+    }
+    if (msFbo_) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
+    // The UI goes on the resolved picture: it needs no multisampling and stays pixel-exact.
+    DrawUi(frame);
+    gl_.BindVertexArray(0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFrame_ = true;
+}
+
+Mat4 GlBackend::SunMatrix(const FrameDesc& frame) const {
+    // An orthographic box around the part of the world in front of the camera. The light's view
+    // is anchored at the world origin and the box edges snap to whole shadow-map texels, so the
+    // shadows stay still while the camera moves.
+    Vec3 dir = Vec3::Normalized(frame.sun.direction);
+    if (Vec3::SqrMagnitude(dir) == 0) dir = Vec3::Down();
+    const float radius = std::max(frame.view.shadowDistance * 0.5f, 1.0f);
+    Vec3 forward = -Row(frame.view.view, 2);
+    Vec3 centre = frame.view.eye + forward * radius;
+    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+    Mat4 lightView = Mat4::LookAt(Vec3::Zero(), dir, up);
+    Vec3 c = lightView.TransformPoint(centre);
+    const float texel = 2.0f * radius / static_cast<float>(options_.shadowMapSize);
+    float cx = std::floor(c.x / texel) * texel, cy = std::floor(c.y / texel) * texel;
+    const float depthRange = radius * 4.0f;
+    Mat4 proj = Mat4::Ortho(cx - radius, cx + radius, cy - radius, cy + radius, -c.z - depthRange, -c.z + depthRange);
+    return proj * lightView;
+}
+
+void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl_.Viewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    // Both faces go in (open meshes such as planes cast too); the offset keeps surfaces from
+    // shadowing themselves.
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(1.5f, 3.0f);
+    gl_.UseProgram(programs_.depth);
+    gl_.UniformMatrix4fv(U(programs_.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    std::vector<DrawItem> casters;
+    casters.reserve(frame.opaque.size());
+    for (const DrawItem& item : frame.opaque)
+        if (item.castShadows) casters.push_back(item);
+    DrawBatches(casters, true, lightViewProj);
+    gl_.Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawSky(const FrameDesc& frame) {
+    const EnvironmentDesc& env = frame.environment;
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.UseProgram(programs_.sky);
+    Mat4 inv = (frame.view.projection * frame.view.view).Inverse();
+    gl_.UniformMatrix4fv(U(programs_.sky, "uInvViewProj"), 1, GL_FALSE, inv.m);
+    gl_.Uniform3f(U(programs_.sky, "uEye"), frame.view.eye.x, frame.view.eye.y, frame.view.eye.z);
+    gl_.Uniform3f(U(programs_.sky, "uTop"), env.skyTop.r, env.skyTop.g, env.skyTop.b);
+    gl_.Uniform3f(U(programs_.sky, "uHorizon"), env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
+    gl_.Uniform3f(U(programs_.sky, "uGround"), env.ground.r, env.ground.g, env.ground.b);
+    gl_.BindVertexArray(emptyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    gl_.DepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows) {
+    const GLuint p = programs_.lit;
+    const EnvironmentDesc& env = frame.environment;
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    // The world is left-handed and the view matrix mirrors Z, so outward faces wind clockwise on screen.
+    gl_.FrontFace(GL_CW);
+    gl_.UseProgram(p);
+    Mat4 viewProj = frame.view.projection * frame.view.view;
+    gl_.UniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    gl_.UniformMatrix4fv(U(p, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    const float radius = std::max(frame.view.shadowDistance * 0.5f, 1.0f);
+    gl_.Uniform1f(U(p, "uNormalOffset"), 1.5f * 2.0f * radius / static_cast<float>(options_.shadowMapSize));
+    gl_.Uniform1f(U(p, "uShadows"), shadows ? 1.0f : 0.0f);
+    gl_.Uniform1f(U(p, "uShadowTexel"), 1.0f / static_cast<float>(options_.shadowMapSize));
+    Vec3 toSun = -Vec3::Normalized(frame.sun.direction);
+    Color sun = frame.sun.present ? frame.sun.color * frame.sun.intensity : Color{0, 0, 0, 1};
+    gl_.Uniform3f(U(p, "uToSun"), toSun.x, toSun.y, toSun.z);
+    gl_.Uniform3f(U(p, "uSunColor"), sun.r, sun.g, sun.b);
+    gl_.Uniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+    gl_.Uniform3f(U(p, "uEye"), frame.view.eye.x, frame.view.eye.y, frame.view.eye.z);
+    gl_.Uniform3f(U(p, "uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+    gl_.Uniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    gl_.Uniform1i(U(p, "uTexture"), 0);
+    gl_.Uniform1i(U(p, "uShadowMap"), 1);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    gl_.BindTexture(GL_TEXTURE_2D, shadowTex_);
+    gl_.BindSampler(1, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindSampler(0, meshSampler_);
+    DrawBatches(frame.opaque, false, viewProj);
+    gl_.BindSampler(0, 0);
+}
+
+void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj) {
+    // One instanced call per run of items sharing mesh and texture.
+    const Frustum frustum(cullViewProj);
+    // Pixels across per metre of radius at unit distance: an item whose bounds span fewer pixels
+    // than kFarPixels draws its far mesh.
+    constexpr float kFarPixels = 90;
+    const float pixelsPerRadian = 0.5f * static_cast<float>(height_) * lodScale_;
+    lodChoice_.clear();
+    for (const DrawItem& item : items) {
+        auto mesh = meshes_.find(item.mesh);
+        if (mesh == meshes_.end()) continue;
+        Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
+        const float radius = mesh->second.radius * MaxScale(item.model);
+        if (!frustum.Touches(centre, radius)) continue;
+        MeshId chosen = item.mesh;
+        if (item.farMesh && meshes_.count(item.farMesh)) {
+            const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
+            if (shadowPass || 2.0f * radius / distance * pixelsPerRadian < kFarPixels) chosen = item.farMesh;
+        }
+        lodChoice_.push_back({chosen, &item});
+    }
+    std::stable_sort(lodChoice_.begin(), lodChoice_.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return std::less<const Bitmap*>()(a.second->texture.get(), b.second->texture.get());
+    });
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto& order = lodChoice_;
+    size_t i = 0;
+    while (i < order.size()) {
+        size_t j = i + 1;
+        while (j < order.size() && order[j].first == order[i].first &&
+               (shadowPass || order[j].second->texture.get() == order[i].second->texture.get()))
+            ++j;
+        scratch_.clear();
+        for (size_t k = i; k < j; ++k) {
+            const DrawItem& d = *order[k].second;
+            scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
+            // Normals transform by the inverse transpose, so squashed shapes still shade right.
+            Mat4 inv = d.model.Inverse();
+            for (int c = 0; c < 3; ++c) scratch_.insert(scratch_.end(), {inv.At(c, 0), inv.At(c, 1), inv.At(c, 2), 0.0f});
+            PushColor(scratch_, d.color);
+        }
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(order[i].second->texture));
+        const GpuMesh& mesh = meshes_.at(order[i].first);
+        gl_.BindVertexArray(mesh.vao);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        ++drawCalls_;
+        i = j;
+    }
+}
+
+void GlBackend::DrawSprites(const FrameDesc& frame) {
+    if (frame.sprites.empty()) return;
+    const Vec3 eye = frame.view.eye;
+    std::vector<const SpriteItem*> order;
+    for (const SpriteItem& s : frame.sprites) order.push_back(&s);
+    // Far to near, so overlapping translucent sprites blend in the right order.
+    std::sort(order.begin(), order.end(), [&](const SpriteItem* a, const SpriteItem* b) {
+        return Vec3::SqrMagnitude(a->position - eye) > Vec3::SqrMagnitude(b->position - eye);
+    });
+    const GLuint p = programs_.sprite;
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.UseProgram(p);
+    Mat4 viewProj = frame.view.projection * frame.view.view;
+    Vec3 right = Row(frame.view.view, 0), up = Row(frame.view.view, 1);
+    gl_.UniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    gl_.Uniform3f(U(p, "uCamRight"), right.x, right.y, right.z);
+    gl_.Uniform3f(U(p, "uCamUp"), up.x, up.y, up.z);
+    gl_.Uniform1i(U(p, "uTexture"), 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindSampler(0, uiSampler_);
+    gl_.BindVertexArray(spriteVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    size_t i = 0;
+    while (i < order.size()) {
+        size_t j = i + 1;
+        while (j < order.size() && order[j]->texture.get() == order[i]->texture.get()) ++j;
+        scratch_.clear();
+        for (size_t k = i; k < j; ++k) {
+            const SpriteItem& s = *order[k];
+            const float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+            const float corners[6][4] = {{-hx, -hy, 0, 1}, {hx, -hy, 1, 1}, {hx, hy, 1, 0},
+                                         {-hx, -hy, 0, 1}, {hx, hy, 1, 0}, {-hx, hy, 0, 0}};
+            for (const auto& c : corners) {
+                scratch_.insert(scratch_.end(), {s.position.x, s.position.y, s.position.z, c[0], c[1], 0.0f, c[2], c[3]});
+                PushColor(scratch_, s.color);
+            }
+        }
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        gl_.BindTexture(GL_TEXTURE_2D, Texture(order[i]->texture));
+        gl_.Uniform1f(U(p, "uSoftDot"), order[i]->texture ? 0.0f : 1.0f);
+        gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((j - i) * 6));
+        ++drawCalls_;
+        i = j;
+    }
+    gl_.BindSampler(0, 0);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_BLEND);
+}
+
+void GlBackend::DrawUi(const FrameDesc& frame) {
+    if (!frame.ui || frame.ui->cmds.empty()) return;
+    const GLuint p = programs_.ui;
+    gl_.Viewport(0, 0, width_, height_);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.UseProgram(p);
+    gl_.Uniform2f(U(p, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    gl_.Uniform1i(U(p, "uTexture"), 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindSampler(0, uiSampler_);
+    gl_.BindVertexArray(uiVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const auto& cmds = frame.ui->cmds;
+    auto sameState = [](const UiDrawCmd& a, const UiDrawCmd& b) {
+        if (a.image.get() != b.image.get() || a.clip != b.clip) return false;
+        return !a.clip || (a.clipMin == b.clipMin && a.clipMax == b.clipMax);
+    };
+    size_t i = 0;
+    while (i < cmds.size()) {
+        size_t j = i + 1;
+        while (j < cmds.size() && sameState(cmds[j], cmds[i])) ++j;
+        scratch_.clear();
+        for (size_t k = i; k < j; ++k) {
+            const UiDrawCmd& c = cmds[k];
+            const float v[6][4] = {{c.min.x, c.min.y, c.uvMin.x, c.uvMin.y}, {c.max.x, c.min.y, c.uvMax.x, c.uvMin.y},
+                                   {c.max.x, c.max.y, c.uvMax.x, c.uvMax.y}, {c.min.x, c.min.y, c.uvMin.x, c.uvMin.y},
+                                   {c.max.x, c.max.y, c.uvMax.x, c.uvMax.y}, {c.min.x, c.max.y, c.uvMin.x, c.uvMax.y}};
+            for (const auto& q : v) {
+                scratch_.insert(scratch_.end(), {q[0], q[1], q[2], q[3]});
+                PushColor(scratch_, c.color);
+            }
+        }
+        const UiDrawCmd& first = cmds[i];
+        if (first.clip) {
+            // Scissor boxes count from the bottom-left corner.
+            int x0 = static_cast<int>(std::floor(first.clipMin.x)), x1 = static_cast<int>(std::ceil(first.clipMax.x));
+            int y0 = static_cast<int>(std::floor(first.clipMin.y)), y1 = static_cast<int>(std::ceil(first.clipMax.y));
+            gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(x0, height_ - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            gl_.Disable(GL_SCISSOR_TEST);
+        }
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        gl_.BindTexture(GL_TEXTURE_2D, Texture(first.image));
+        gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((j - i) * 6));
+        ++drawCalls_;
+        i = j;
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_BLEND);
+    gl_.BindSampler(0, 0);
+}
+
+}  // namespace kd
