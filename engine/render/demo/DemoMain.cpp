@@ -1,6 +1,9 @@
 // kinday-render-demo: the yard scene in a window, for looking at the renderer.
 //   --size WxH  --fullscreen  --frames N  --screenshot FILE  --fps N  --samples N
 //   --crowd N --figures N: that many extra primitives and people, for timing
+//   --rigs STATE: the character lineup instead of the yard, every character playing STATE
+//   --rig NAME: with --rigs, one character prefab (e.g. "son") alone, close up
+//   --content DIR: where the lineup reads prefabs and clips (default: the source tree's content)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +12,13 @@
 #include "app/Windowed.h"
 #include "engine/core/Engine.h"
 #include "engine/render/demo/DemoScene.h"
+#include "engine/render/demo/RigLineup.h"
 
 int main(int argc, char** argv) {
     kd::WindowOptions options;
     int crowd = 0, figures = 0;
+    bool rigs = false;
+    std::string rigState, rigName, content = KINDAY_CONTENT_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -31,14 +37,28 @@ int main(int argc, char** argv) {
             crowd = std::atoi(argv[++i]);
         } else if (arg == "--figures" && next) {
             figures = std::atoi(argv[++i]);
+        } else if (arg == "--rigs" && next) {
+            rigs = true;
+            rigState = argv[++i];
+        } else if (arg == "--rig" && next) {
+            rigName = argv[++i];
+        } else if (arg == "--content" && next) {
+            content = argv[++i];
         } else if (arg == "--samples" && next) {
             options.samples = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--size WxH] [--fullscreen] [--frames N] [--screenshot FILE] [--fps N] [--samples N] [--crowd N] [--figures N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--size WxH] [--fullscreen] [--frames N] [--screenshot FILE] [--fps N] [--samples N] [--crowd N] [--figures N] [--rigs STATE [--rig NAME] [--content DIR]]\n", argv[0]);
             return 64;
         }
     }
     kd::Engine engine;
+    if (rigs) {
+        if (!kd::demo::BuildRigLineup(engine, content, rigState, rigName)) {
+            std::fprintf(stderr, "the character lineup did not load from %s\n", content.c_str());
+            return 1;
+        }
+        return kd::RunWindowed(engine, options);
+    }
     kd::demo::BuildYard(engine);
     kd::demo::AddCrowd(engine, crowd, figures);
     kd::UiDrawList panel;

@@ -1,0 +1,73 @@
+#include "engine/render/demo/RigLineup.h"
+
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+
+namespace kd::demo {
+
+namespace {
+struct Slot {
+    const char* prefab;
+    float x;
+};
+// Adults at the ends, children in the middle, pets in front.
+const std::vector<Slot> kLineup = {{"teacher", -3.3f}, {"father", -2.2f}, {"mother", -1.1f}, {"son", 0.0f},
+                                   {"daughter", 0.9f}, {"classmate_a", 1.8f}, {"classmate_b", 2.7f}};
+}  // namespace
+
+bool BuildRigLineup(Engine& engine, const std::string& contentRoot, const std::string& state, const std::string& closeUp) {
+    engine.scenes().SetContentRoot(contentRoot);
+    std::string objects;
+    auto add = [&](const std::string& prefab, float x, float z, float yaw) {
+        if (!closeUp.empty() && prefab != closeUp) return;
+        if (!closeUp.empty()) x = z = 0;
+        objects += std::string(objects.empty() ? "" : ",\n") + "{\"prefab\": \"prefabs/characters/" + prefab +
+                   ".json\", \"position\": [" + std::to_string(x) + ", 0, " + std::to_string(z) + "], \"rotation\": [0, " +
+                   std::to_string(yaw) + ", 0]}";
+    };
+    for (const Slot& s : kLineup) add(s.prefab, s.x, 0, 180);
+    add("dog", -0.9f, -1.1f, 130);
+    add("cat", 1.2f, -1.2f, 220);
+    const std::string scene = "{\"name\": \"Rigs\", \"objects\": [\n" + objects + "]}";
+    if (!engine.scenes().LoadTextNow(scene, "Rigs")) return false;
+
+    GameObject* settings = engine.CreateObject("RenderSettings");
+    settings->AddComponent<RenderSettings>();
+    GameObject* sun = engine.CreateObject("Sun");
+    sun->AddComponent<Light>()->intensity = 0.75f;
+    sun->SetEulerAngles({50, 150, 0});
+    GameObject* lawn = engine.CreateObject("Lawn");
+    auto* grass = lawn->AddComponent<MeshRenderer>();
+    grass->mesh = MeshShape::Plane;
+    grass->material.color = {0.60f, 0.80f, 0.50f, 1};
+    lawn->SetLocalScale({4, 1, 4});
+
+    GameObject* cam = engine.CreateObject("Main Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    if (closeUp.empty()) {
+        camera->fieldOfView = 34;
+        cam->SetPosition({0.6f, 2.1f, -8.6f});
+        cam->LookAt({-0.2f, 0.8f, 0});
+    } else {
+        camera->fieldOfView = 30;
+        const bool pet = closeUp == "dog" || closeUp == "cat";
+        cam->SetPosition(pet ? Vec3{1.4f, 0.9f, -1.9f} : Vec3{2.4f, 1.6f, -4.0f});
+        cam->LookAt(pet ? Vec3{0, 0.3f, 0} : Vec3{0, 0.85f, 0});
+    }
+
+    for (const auto& root : engine.Roots()) {
+        Animator* animator = root->GetComponent<Animator>();
+        if (!animator || state.empty()) continue;
+        const bool has = animator->controller.path == "anim/human.controller.json" || state == "walk" || state == "run" ||
+                         state == "Idle" || (state == "Sit" && root->name == "Dog");
+        animator->Play(has ? state : "Idle");
+    }
+    return true;
+}
+
+}  // namespace kd::demo
