@@ -484,8 +484,8 @@ std::vector<ClipSpec> HumanClips() {
         Pose p = Stand();
         const float w = std::sin(2 * kPi * t / 2.0f);
         const float beat = Pos(std::cos(2 * kPi * t / 0.5f));
-        p[kArmL] = {0, 0, -150 + 25 * w};
-        p[kArmR] = {0, 0, 150 + 25 * w};
+        p[kArmL] = {0, 0, -150 + 15 * w};
+        p[kArmR] = {0, 0, 150 + 15 * w};
         p[kForeL] = {0, 0, 20 * w};
         p[kForeR] = {0, 0, 20 * w};
         p["Torso"] = {0, 0, 10 * w};
@@ -685,7 +685,7 @@ Node BuildHuman(const Human& h) {
     for (const char* side : {"L", "R"}) {
         const float sx = side[0] == 'L' ? -1.0f : 1.0f;
         Node arm{std::string("Arm") + side, {sx * h.shoulder, h.torso - 0.05f, 0}};
-        arm.parts.push_back({std::string("Shoulder") + side, "Sphere", h.shirt, {0, -0.005f, 0}, {h.arm * 1.35f, h.arm * 1.35f, h.arm * 1.35f}});
+        arm.parts.push_back({std::string("Shoulder") + side, "Sphere", h.shirt, {0, -0.005f, 0}, {h.arm * 1.15f, h.arm * 1.15f, h.arm * 1.15f}});
         arm.parts.push_back({std::string("UpperArm") + side, "Capsule", h.shirt, {0, -h.upperArm * 0.5f, 0}, {h.arm, h.upperArm * 0.58f, h.arm}});
         Node fore{std::string("Forearm") + side, {0, -h.upperArm, 0}};
         fore.parts.push_back({std::string("Lower") + side, "Capsule", h.sleeves, {0, -h.forearm * 0.5f, 0}, {h.arm * 0.88f, h.forearm * 0.56f, h.arm * 0.88f}});
@@ -743,8 +743,14 @@ Node BuildPet(const Pet& p) {
     Node root{p.name};
     root.components = "{\"type\": \"Animator\", \"controller\": \"anim/" + p.kind + ".controller.json\"}";
     Node body{"Body", {0, p.hip, -p.length * 0.5f}};
-    body.parts.push_back({"Trunk", "RoundedBox", p.fur, {0, 0.03f, p.length * 0.5f}, {p.girth, p.girth, p.length + p.girth * 0.6f}});
-    body.parts.push_back({"Belly", "RoundedBox", p.belly, {0, -0.02f, p.length * 0.5f}, {p.girth * 0.8f, p.girth * 0.9f, p.length * 0.8f}});
+    if (p.kind == "dog") {
+        body.parts.push_back({"Trunk", "RoundedBox", p.fur, {0, 0.03f, p.length * 0.5f}, {p.girth, p.girth, p.length + p.girth * 0.6f}});
+        body.parts.push_back({"Belly", "RoundedBox", p.belly, {0, -0.02f, p.length * 0.5f}, {p.girth * 0.8f, p.girth * 0.9f, p.length * 0.8f}});
+    } else {
+        // A cat is all curves: capsules lying along the body.
+        body.parts.push_back({"Trunk", "Capsule", p.fur, {0, 0.03f, p.length * 0.5f}, {p.girth, (p.length + p.girth) * 0.5f, p.girth}, {90, 0, 0}});
+        body.parts.push_back({"Belly", "Capsule", p.belly, {0, -0.005f, p.length * 0.5f}, {p.girth * 0.8f, p.length * 0.42f, p.girth * 0.85f}, {90, 0, 0}});
+    }
     const float hs = p.headSize;
     Node head{"Head", {0, p.girth * 0.45f, p.length + 0.02f}};
     if (p.kind == "dog") {
@@ -764,7 +770,7 @@ Node BuildPet(const Pet& p) {
     head.parts.push_back({"EyeL", "Sphere", p.eye, {-hs * 0.24f, hs * 0.52f, eyeZ}, {hs * 0.14f, hs * 0.16f, hs * 0.1f}});
     head.parts.push_back({"EyeR", "Sphere", p.eye, {hs * 0.24f, hs * 0.52f, eyeZ}, {hs * 0.14f, hs * 0.16f, hs * 0.1f}});
     body.children.push_back(head);
-    Node tail{"Tail", {0, p.girth * 0.3f, -p.girth * 0.2f}, p.kind == "dog" ? V3{-40, 0, 0} : V3{-20, 0, 0}};
+    Node tail{"Tail", {0, p.girth * 0.3f, -p.girth * 0.2f}, p.kind == "dog" ? V3{30, 0, 0} : V3{70, 0, 0}};
     // The tail part hangs off its joint pointing back (-Z) and a little up.
     tail.parts.push_back({"Brush", "Capsule", p.fur, {0, 0, -p.tailLength * 0.5f}, {p.girth * 0.22f, p.tailLength * 0.5f, p.girth * 0.22f}, {90, 0, 0}});
     body.children.push_back(tail);
@@ -817,7 +823,7 @@ std::string PetClipJson(const Pet& pet, const PetClip& c, const std::string& com
 
 std::vector<PetClip> PetClips(const Pet& pet) {
     const bool dog = pet.kind == "dog";
-    const float tailRest = dog ? -40.0f : -70.0f;  // the cat carries its tail high
+    const float tailRest = dog ? 30.0f : 70.0f;  // up and back; the cat carries its tail high
     std::vector<PetClip> clips;
     clips.push_back({"Idle", 2.0f, true, 0, [=](float t, PetPose& p, V3& body) {
         const float a = 2 * kPi * t / 2.0f;
@@ -848,23 +854,23 @@ std::vector<PetClip> PetClips(const Pet& pet) {
     }});
     clips.push_back({"run", runLen, true, dog ? 1.9f : 1.5f, [=](float t, PetPose& p, V3& body) {
         gait(t / runLen, 38, 60, 8, true, p, body);
-        p["Body/Tail"] = {tailRest + 25, 0, 0};
+        p["Body/Tail"] = {tailRest - 25, 0, 0};  // streaming out behind
     }});
     if (dog) {
         clips.push_back({"Sit", 0.7f, false, 0, [=](float t, PetPose& p, V3& body) {
             // Haunches down, chest up, front legs straight, tail sweeping the floor.
             const float u = Smooth(0, 0.7f, t);
-            const float pitch = -32 * u;
-            body.y = pet.hip - 0.19f * u;
+            const float pitch = -30 * u;
+            body.y = pet.hip - 0.25f * u;
             p["Body"] = {pitch, 0, 0};
             p["Body/LegFL"] = {-pitch, 0, 0};
             p["Body/LegFR"] = {-pitch, 0, 0};
             p["Body/LegBL"] = {-62 * u, 0, 0};
             p["Body/LegBR"] = {-62 * u, 0, 0};
-            p["Body/LegBL/PawBL"] = {140 * u, 0, 0};
-            p["Body/LegBR/PawBR"] = {140 * u, 0, 0};
+            p["Body/LegBL/PawBL"] = {150 * u, 0, 0};
+            p["Body/LegBR/PawBR"] = {150 * u, 0, 0};
             p["Body/Head"] = {-pitch * 0.8f, 0, 0};
-            p["Body/Tail"] = {tailRest + 70 * u, 20 * std::sin(6 * kPi * t), 0};
+            p["Body/Tail"] = {tailRest + (30 - tailRest) * u, 20 * std::sin(6 * kPi * t), 0};  // level with the floor
         }});
     }
     return clips;
@@ -945,18 +951,18 @@ int main(int argc, char** argv) {
     }
     {
         Human s{"son", "Son", "The son: a boy, big head for his size, a red cap, green T-shirt and blue shorts."};
-        s.scale = 0.68f; s.skin = "#f0c4a2"; s.hair = "#5a3a22"; s.shirt = "#5aaa5a"; s.trousers = "#3d6fb0";
-        s.shoes = "#e8e4dc"; s.sleeves = s.skin; s.torso = 0.52f; s.shoulder = 0.19f; s.chestW = 0.36f; s.chestD = 0.23f;
-        s.hipW = 0.32f; s.head = 0.16f; s.upperArm = 0.28f; s.forearm = 0.25f; s.arm = 0.1f; s.legW = 0.15f;
+        s.scale = 0.66f; s.skin = "#f0c4a2"; s.hair = "#5a3a22"; s.shirt = "#5aaa5a"; s.trousers = "#3d6fb0";
+        s.shoes = "#e8e4dc"; s.sleeves = s.skin; s.torso = 0.6f; s.shoulder = 0.2f; s.chestW = 0.38f; s.chestD = 0.25f;
+        s.hipW = 0.34f; s.head = 0.185f; s.upperArm = 0.3f; s.forearm = 0.27f; s.arm = 0.11f; s.legW = 0.17f;
         s.lower = Human::Shorts; s.extra = "cap:#d9443a";
         humans.push_back(s);
     }
     {
         Human d{"daughter", "Daughter", "The daughter: a girl with a ponytail in a yellow dress."};
-        d.scale = 0.64f; d.skin = "#f3ccaa"; d.hair = "#8a5a2e"; d.shirt = "#f2c84b"; d.trousers = "#f2c84b";
-        d.skirt = "#f2c84b"; d.shoes = "#d95a7a"; d.sleeves = d.skin; d.torso = 0.5f; d.shoulder = 0.18f; d.chestW = 0.34f;
-        d.chestD = 0.22f; d.hipW = 0.31f; d.head = 0.165f; d.upperArm = 0.27f; d.forearm = 0.24f; d.arm = 0.095f;
-        d.legW = 0.14f; d.hairStyle = Human::Ponytail; d.lower = Human::Skirt;
+        d.scale = 0.63f; d.skin = "#f3ccaa"; d.hair = "#8a5a2e"; d.shirt = "#f2c84b"; d.trousers = "#f2c84b";
+        d.skirt = "#f2c84b"; d.shoes = "#d95a7a"; d.sleeves = d.skin; d.torso = 0.58f; d.shoulder = 0.19f; d.chestW = 0.36f;
+        d.chestD = 0.24f; d.hipW = 0.33f; d.head = 0.19f; d.upperArm = 0.29f; d.forearm = 0.26f; d.arm = 0.105f;
+        d.legW = 0.16f; d.hairStyle = Human::Ponytail; d.lower = Human::Skirt;
         humans.push_back(d);
     }
     for (int v = 0; v < 2; ++v) {
@@ -964,10 +970,10 @@ int main(int argc, char** argv) {
         Human c{v == 0 ? "classmate_a" : "classmate_b", v == 0 ? "ClassmateA" : "ClassmateB",
                 v == 0 ? "A classmate: school uniform, navy top with a white collar, grey trousers, dark hair."
                        : "A classmate, second look: maroon top with a white collar, navy trousers, fair pigtails."};
-        c.scale = 0.67f; c.skin = v == 0 ? "#c98e66" : "#f5d2b4"; c.hair = v == 0 ? "#2a1e18" : "#d8b25a";
+        c.scale = 0.65f; c.skin = v == 0 ? "#c98e66" : "#f5d2b4"; c.hair = v == 0 ? "#2a1e18" : "#d8b25a";
         c.shirt = v == 0 ? "#2f3f6e" : "#8a2f3e"; c.trousers = v == 0 ? "#7d8088" : "#2f3f6e"; c.shoes = "#2a2522";
-        c.sleeves = c.shirt; c.torso = 0.52f; c.shoulder = 0.19f; c.chestW = 0.36f; c.chestD = 0.23f; c.hipW = 0.32f;
-        c.head = 0.158f; c.upperArm = 0.28f; c.forearm = 0.25f; c.arm = 0.1f; c.legW = 0.15f;
+        c.sleeves = c.shirt; c.torso = 0.6f; c.shoulder = 0.2f; c.chestW = 0.38f; c.chestD = 0.25f; c.hipW = 0.34f;
+        c.head = 0.182f; c.upperArm = 0.3f; c.forearm = 0.27f; c.arm = 0.11f; c.legW = 0.17f;
         c.hairStyle = v == 0 ? Human::Short : Human::Pigtails; c.extra = "collar:#f4f1ea";
         humans.push_back(c);
     }

@@ -25,14 +25,17 @@ bool BuildRigLineup(Engine& engine, const std::string& contentRoot, const std::s
     std::string objects;
     auto add = [&](const std::string& prefab, float x, float z, float yaw) {
         if (!closeUp.empty() && prefab != closeUp) return;
-        if (!closeUp.empty()) x = z = 0;
+        if (!closeUp.empty()) {
+            x = z = 0;
+            yaw = prefab == "dog" || prefab == "cat" ? 250.0f : 205.0f;
+        }
         objects += std::string(objects.empty() ? "" : ",\n") + "{\"prefab\": \"prefabs/characters/" + prefab +
                    ".json\", \"position\": [" + std::to_string(x) + ", 0, " + std::to_string(z) + "], \"rotation\": [0, " +
                    std::to_string(yaw) + ", 0]}";
     };
-    for (const Slot& s : kLineup) add(s.prefab, s.x, 0, 180);
-    add("dog", -0.9f, -1.1f, 130);
-    add("cat", 1.2f, -1.2f, 220);
+    for (const Slot& s : kLineup) add(s.prefab, s.x, 0, 205);  // three-quarter on, so limbs read
+    add("dog", -1.65f, -1.2f, 240);
+    add("cat", 1.35f, -1.3f, 120);
     const std::string scene = "{\"name\": \"Rigs\", \"objects\": [\n" + objects + "]}";
     if (!engine.scenes().LoadTextNow(scene, "Rigs")) return false;
 
@@ -40,7 +43,7 @@ bool BuildRigLineup(Engine& engine, const std::string& contentRoot, const std::s
     settings->AddComponent<RenderSettings>();
     GameObject* sun = engine.CreateObject("Sun");
     sun->AddComponent<Light>()->intensity = 0.75f;
-    sun->SetEulerAngles({50, 150, 0});
+    sun->SetEulerAngles({48, 25, 0});  // from behind the camera's left shoulder: faces lit, shadows behind
     GameObject* lawn = engine.CreateObject("Lawn");
     auto* grass = lawn->AddComponent<MeshRenderer>();
     grass->mesh = MeshShape::Plane;
@@ -56,7 +59,7 @@ bool BuildRigLineup(Engine& engine, const std::string& contentRoot, const std::s
     } else {
         camera->fieldOfView = 30;
         const bool pet = closeUp == "dog" || closeUp == "cat";
-        cam->SetPosition(pet ? Vec3{1.4f, 0.9f, -1.9f} : Vec3{2.4f, 1.6f, -4.0f});
+        cam->SetPosition(pet ? Vec3{1.9f, 1.1f, -2.7f} : Vec3{2.4f, 1.6f, -4.0f});
         cam->LookAt(pet ? Vec3{0, 0.3f, 0} : Vec3{0, 0.85f, 0});
     }
 
@@ -65,6 +68,9 @@ bool BuildRigLineup(Engine& engine, const std::string& contentRoot, const std::s
         if (!animator || state.empty()) continue;
         const bool has = animator->controller.path == "anim/human.controller.json" || state == "walk" || state == "run" ||
                          state == "Idle" || (state == "Sit" && root->name == "Dog");
+        // Locomotion states hold only while their booleans do.
+        animator->SetBool("walk", state == "walk" || state == "run");
+        animator->SetBool("run", state == "run");
         animator->Play(has ? state : "Idle");
     }
     return true;
