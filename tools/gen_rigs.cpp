@@ -10,6 +10,7 @@
 // The human skeleton is in rig units (an adult is about 1.8 tall); each character's root carries
 // a uniform scale for its height, and its own part sizes for its proportions. Only the legs and
 // the hip height are fixed, since the clips place the hips.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -215,22 +216,93 @@ void FlatFeet(Pose& p, float keep = 1) {
     }
 }
 
-// A gait: the legs swing `swing` degrees about the hip, the knee folds on the forward swing,
-// the arms swing `armSwing` against the legs. t in cycles (0..1).
-Pose Gait(float u, float swing, float kneeFold, float armSwing, float lean, float elbow) {
+// A gait from foot placement: each foot is planted for `duty` of the cycle, sliding back under the
+// hip at exactly the speed the root moves (`stride` per cycle), then swings forward on an arc.
+// The legs reach their feet by two-bone IK, and the hip rides as high as the planted legs allow
+// (`reach` of their full length), so it rises over each step. u in cycles (0..1).
+struct GaitSpec {
+    float stride;          // root motion per cycle, rig units
+    float duty;            // share of the cycle each foot is down (> 0.5 walks, < 0.5 runs)
+    float reach;           // how straight the planted leg is at most (1: fully)
+    float clearance;       // swing foot's highest lift
+    float armSwing, lean, elbow;
+};
+
+struct FootPlan {
+    float z, lift;  // hip-relative forward position, height above the floor
+    bool down;
+};
+
+FootPlan PlanFoot(const GaitSpec& g, float phase) {
+    const float step = g.stride * g.duty;  // how far a planted foot slides back under the hip
+    phase -= std::floor(phase);
+    if (phase < g.duty) return {step * (0.5f - phase / g.duty), 0, true};
+    const float q = (phase - g.duty) / (1 - g.duty);
+    return {step * (-0.5f + Smooth(0, 1, q)), g.clearance * std::sin(kPi * q), false};
+}
+
+// The hip height that lets a planted leg reach a foot `z` ahead.
+float HipOver(const GaitSpec& g, float z) {
+    const float leg = (kThigh + kShin) * g.reach;
+    return kAnkle + std::sqrt(std::max(0.0f, leg * leg - z * z));
+}
+
+// Hip height at u: over the planted feet; in a flight phase, a hop between take-off and landing.
+float GaitHip(const GaitSpec& g, float u) {
+    float hip = 1e9f;
+    for (float offset : {0.0f, 0.5f}) {
+        const FootPlan f = PlanFoot(g, u + offset);
+        if (f.down) hip = std::min(hip, HipOver(g, f.z));
+    }
+    if (hip < 1e8f) return hip;
+    // Nobody down (runs): the flight lasts from one foot's take-off to the other's landing.
+    const float flight = 0.5f - (1 - g.duty);  // negative: its length below zero
+    const float span = -flight;
+    const float local = std::fmod(u + 1.0f, 0.5f);  // both halves of the cycle are alike
+    const float q = (local - g.duty) / span;
+    const float end = HipOver(g, -0.5f * g.stride * g.duty), land = HipOver(g, 0.5f * g.stride * g.duty);
+    return end + (land - end) * q + 0.6f * g.clearance * std::sin(kPi * q);
+}
+
+// Upper and lower angles (engine X rotations) that put the end of a two-bone limb of lengths a
+// and b at (z, y) from its root. The joint folds back (a knee), or forward with `hock`.
+void LegIk(float z, float y, float& thigh, float& knee, float a = kThigh, float b = kShin, bool hock = false) {
+    const float d = std::min(std::sqrt(z * z + y * y), a + b - 1e-4f);
+    const float cosKnee = std::clamp((d * d - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
+    const float k = std::acos(cosKnee);                        // 0: straight
+    const float toward = std::atan2(z, -y);                    // forward of straight down
+    const float inner = std::atan2(b * std::sin(k), a + b * std::cos(k));
+    thigh = -(toward + (hock ? -inner : inner)) * 180 / kPi;   // forward is -X
+    knee = (hock ? -k : k) * 180 / kPi;                        // the shin folds back
+}
+
+Pose Gait(float u, const GaitSpec& g) {
     Pose p = Stand();
-    const float c = std::cos(2 * kPi * u), s = std::sin(2 * kPi * u);
-    p["LegL"].x = swing * c;            // back at the start of the cycle
-    p["LegR"].x = -swing * c;
-    p["LegL/ShinL"].x = 5 + kneeFold * Pos(s);  // the forward-swinging leg folds
-    p["LegR/ShinR"].x = 5 + kneeFold * Pos(-s);
-    FlatFeet(p, 0.7f);
-    p["Torso/ArmL"].x = -armSwing * c;  // the left arm forward while the left leg is back
-    p["Torso/ArmR"].x = armSwing * c;
-    p["Torso/ArmL/ForearmL"].x = -elbow - 0.4f * armSwing * Pos(c);
-    p["Torso/ArmR/ForearmR"].x = -elbow - 0.4f * armSwing * Pos(-c);
-    p["Torso"] = {lean, 5 * c, 0};      // shoulders counter the hips
-    p["Torso/Head"] = {-lean * 0.7f, -4 * c, 0};
+    const float hip = GaitHip(g, u);
+    const float half = 0.5f * g.stride * g.duty;
+    float reachL = 0;
+    for (int side = 0; side < 2; ++side) {
+        const FootPlan f = PlanFoot(g, u + (side == 0 ? 0.0f : 0.5f));
+        const std::string leg = side == 0 ? "LegL" : "LegR", shin = leg + (side == 0 ? "/ShinL" : "/ShinR"),
+                          foot = shin + (side == 0 ? "/FootL" : "/FootR");
+        float thigh = 0, knee = 0;
+        LegIk(f.z, -(hip - kAnkle - f.lift), thigh, knee);
+        p[leg].x = thigh;
+        p[shin].x = knee;
+        // Flat while planted; in the air the toes trail, then lift for the next landing.
+        const float swingPitch = f.down ? 0.0f : 12 * std::sin(2 * kPi * (f.z / (2 * half) + 0.5f));
+        p[foot].x = -(thigh + knee) + swingPitch;
+        if (side == 0) reachL = half > 0 ? f.z / half : 0;
+    }
+    p.grounded = false;
+    p.hipY = hip;
+    // Arms swing against the legs: the left arm back while the left foot is forward.
+    p["Torso/ArmL"].x = g.armSwing * reachL;
+    p["Torso/ArmR"].x = -g.armSwing * reachL;
+    p["Torso/ArmL/ForearmL"].x = -g.elbow - 0.4f * g.armSwing * Pos(-reachL);
+    p["Torso/ArmR/ForearmR"].x = -g.elbow - 0.4f * g.armSwing * Pos(reachL);
+    p["Torso"] = {g.lean, -5 * reachL, 0};      // shoulders counter the hips
+    p["Torso/Head"] = {-g.lean * 0.7f, 4 * reachL, 0};
     return p;
 }
 
@@ -250,24 +322,18 @@ std::vector<ClipSpec> HumanClips() {
         p[kArmR].x = -2 * b;
         return p;
     }});
-    clips.push_back({"walk", 1.0f, true, 1.4f, 0, [](float t) { return Gait(t / 1.0f, 22, 40, 24, 3, 12); }});
-    clips.push_back({"run", 0.6f, true, 2.4f, 0, [](float t) {
-        Pose p = Gait(t / 0.6f, 40, 85, 40, 10, 75);
-        p.lift = 0.05f * Pos(std::cos(4 * kPi * t / 0.6f));
-        return p;
-    }});
-    clips.push_back({"RaceRun", 0.5f, true, 3.2f, 0, [](float t) {
-        Pose p = Gait(t / 0.5f, 48, 100, 55, 16, 85);
-        p.lift = 0.07f * Pos(std::cos(4 * kPi * t / 0.5f));
-        return p;
-    }});
-    clips.push_back({"WalkBack", 1.2f, true, -0.9f, 0, [](float t) {
-        // The walk run backwards: time reversed, a shorter step, the body leaning a little back.
-        Pose p = Gait(1 - t / 1.2f, 16, 30, 14, -3, 14);
-        return p;
-    }});
-    clips.push_back({"EatWalk", 1.1f, true, 1.2f, 0, [=](float t) {
-        Pose p = Gait(t / 1.1f, 19, 36, 20, 3, 12);
+    const GaitSpec walk{1.3f, 0.6f, 0.985f, 0.07f, 24, 3, 12};
+    clips.push_back({"walk", 1.0f, true, walk.stride, 0, [=](float t) { return Gait(t / 1.0f, walk); }});
+    const GaitSpec run{2.4f, 0.38f, 0.93f, 0.16f, 40, 10, 75};
+    clips.push_back({"run", 0.6f, true, run.stride, 0, [=](float t) { return Gait(t / 0.6f, run); }});
+    const GaitSpec sprint{3.2f, 0.34f, 0.92f, 0.22f, 55, 16, 85};
+    clips.push_back({"RaceRun", 0.5f, true, sprint.stride, 0, [=](float t) { return Gait(t / 0.5f, sprint); }});
+    // Walking backwards: a shorter walk played in reverse, the body leaning a little back.
+    const GaitSpec back{0.9f, 0.62f, 0.985f, 0.06f, 14, -3, 14};
+    clips.push_back({"WalkBack", 1.2f, true, -back.stride, 0, [=](float t) { return Gait(1 - t / 1.2f, back); }});
+    const GaitSpec eat{1.1f, 0.6f, 0.985f, 0.06f, 20, 3, 12};
+    clips.push_back({"EatWalk", 1.1f, true, eat.stride, 0, [=](float t) {
+        Pose p = Gait(t / 1.1f, eat);
         // The right hand holds food at the mouth and takes a bite each step.
         const float bite = Pos(std::cos(4 * kPi * t / 1.1f));
         p[kArmR] = {-35, 0, 12};
@@ -276,9 +342,10 @@ std::vector<ClipSpec> HumanClips() {
         p[kHead] = {6 * bite, -8, 0};
         return p;
     }});
-    clips.push_back({"Tray", 1.1f, true, 1.1f, 0, [=](float t) {
+    const GaitSpec careful{1.0f, 0.62f, 0.985f, 0.05f, 0, 2, 0};
+    clips.push_back({"Tray", 1.1f, true, careful.stride, 0, [=](float t) {
         // Walking carefully with a tray held level in both hands: the arms don't swing.
-        Pose p = Gait(t / 1.1f, 17, 32, 0, 2, 0);
+        Pose p = Gait(t / 1.1f, careful);
         for (const std::string& a : {kArmL, kArmR}) p[a] = {-22, 0, a == kArmL ? -6.0f : 6.0f};
         p[kForeL] = {-68, 14, 0};
         p[kForeR] = {-68, -14, 0};
@@ -737,7 +804,10 @@ struct Pet {
 
 const std::vector<std::string> kPetJoints = {"Body", "Body/Head", "Body/Tail", "Body/LegFL", "Body/LegFR",
                                              "Body/LegBL", "Body/LegBR", "Body/LegFL/PawFL", "Body/LegFR/PawFR",
-                                             "Body/LegBL/PawBL", "Body/LegBR/PawBR"};
+                                             "Body/LegBL/PawBL", "Body/LegBR/PawBR",
+                                             // the paw pads: kept level with the floor by every clip
+                                             "Body/LegFL/PawFL/FootFL", "Body/LegFR/PawFR/FootFR",
+                                             "Body/LegBL/PawBL/FootBL", "Body/LegBR/PawBR/FootBR"};
 
 Node BuildPet(const Pet& p) {
     Node root{p.name};
@@ -782,7 +852,7 @@ Node BuildPet(const Pet& p) {
         leg.parts.push_back({std::string("Upper") + id, "Capsule", p.fur, {0, -upper * 0.5f, 0}, {p.girth * 0.34f, upper * 0.62f, p.girth * 0.34f}});
         Node paw{std::string("Paw") + id, {0, -upper, 0}};
         paw.parts.push_back({std::string("Lower") + id, "Capsule", p.fur, {0, -lower * 0.5f, 0}, {p.girth * 0.27f, lower * 0.6f, p.girth * 0.27f}});
-        paw.parts.push_back({std::string("Foot") + id, "RoundedBox", p.belly, {0, -lower - 0.0f, 0.02f}, {p.girth * 0.3f, 0.06f, p.girth * 0.4f}});
+        paw.parts.push_back({std::string("Foot") + id, "RoundedBox", p.belly, {0, -lower, 0}, {p.girth * 0.3f, 0.06f, p.girth * 0.4f}});
         leg.children.push_back(paw);
         body.children.push_back(leg);
     }
@@ -808,6 +878,10 @@ std::string PetClipJson(const Pet& pet, const PetClip& c, const std::string& com
         PetPose p;
         V3 pos{0, pet.hip, -pet.length * 0.5f};
         c.pose(c.loop && i == n ? 0.0f : t, p, pos);
+        for (const char* id : {"FL", "FR", "BL", "BR"}) {
+            const std::string leg = std::string("Body/Leg") + id, paw = leg + "/Paw" + id;
+            p[paw + "/Foot" + id] = {-(p["Body"].x + p[leg].x + p[paw].x), 0, 0};
+        }
         for (const std::string& j : kPetJoints) rot[j].push_back({t, p.count(j) ? p[j] : V3{}});
         body.push_back({t, pos});
     }
@@ -848,11 +922,33 @@ std::vector<PetClip> PetClips(const Pet& pet) {
         p["Body/Head"] = {-rock * (bound ? c : 0.0f) + 3 * std::cos(4 * kPi * u), 0, 0};
     };
     const float walkLen = dog ? 0.8f : 1.0f, runLen = dog ? 0.45f : 0.4f;
-    clips.push_back({"walk", walkLen, true, dog ? 0.9f : 0.6f, [=](float t, PetPose& p, V3& body) {
-        gait(t / walkLen, 20, 35, 0, false, p, body);
-        p["Body/Tail"] = {tailRest, dog ? 18 * std::sin(4 * kPi * t / walkLen) : 8 * std::sin(2 * kPi * t / walkLen), 0};
+    // Walk: diagonal pairs planted together, each paw sliding back at the root's speed while down,
+    // legs reaching their paws by IK (front knees fold back, hind hocks forward).
+    // Lengths to the paw pad's centre, which sits half its 0.06 height above the floor.
+    const float upper = (pet.leg - 0.03f) * 0.55f, lower = pet.leg - 0.03f - upper;
+    const GaitSpec walk{dog ? 0.6f : 0.35f, 0.65f, 0.985f, dog ? 0.06f : 0.04f, 0, 0, 0};
+    clips.push_back({"walk", walkLen, true, walk.stride, [=](float t, PetPose& p, V3& body) {
+        const float u = t / walkLen;
+        const char* ids[4] = {"FL", "FR", "BL", "BR"};
+        const float phase[4] = {0, 0.5f, 0.5f, 0};
+        const float reach = (upper + lower) * walk.reach;
+        float height = 1e9f;
+        for (float ph : phase) {
+            const FootPlan f = PlanFoot(walk, u + ph);
+            if (f.down) height = std::min(height, std::sqrt(std::max(0.0f, reach * reach - f.z * f.z)));
+        }
+        body.y = height + 0.03f;
+        for (int i = 0; i < 4; ++i) {
+            const FootPlan f = PlanFoot(walk, u + phase[i]);
+            float a = 0, b = 0;
+            LegIk(f.z, -(height - f.lift), a, b, upper, lower, i >= 2);
+            p[std::string("Body/Leg") + ids[i]] = {a, 0, 0};
+            p[std::string("Body/Leg") + ids[i] + "/Paw" + ids[i]] = {b, 0, 0};
+        }
+        p["Body/Head"] = {3 * std::cos(4 * kPi * u), 0, 0};
+        p["Body/Tail"] = {tailRest, dog ? 18 * std::sin(4 * kPi * u) : 8 * std::sin(2 * kPi * u), 0};
     }});
-    clips.push_back({"run", runLen, true, dog ? 1.9f : 1.5f, [=](float t, PetPose& p, V3& body) {
+    clips.push_back({"run", runLen, true, dog ? 1.4f : 0.8f, [=](float t, PetPose& p, V3& body) {
         gait(t / runLen, 38, 60, 8, true, p, body);
         p["Body/Tail"] = {tailRest - 25, 0, 0};  // streaming out behind
     }});

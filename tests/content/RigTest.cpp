@@ -192,16 +192,23 @@ TEST(RigTest, ActionsReturnToIdleAndSitHolds) {
     EXPECT_NEAR(world.figure->Find("Torso")->LocalPosition().y, 0.92f, 0.02f);
 }
 
-// The lowest point of either shoe in world space, from its box's corners.
+// The lowest corner of a unit box part in world space.
+float LowestPoint(const GameObject* box) {
+    float lowest = 1e9f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+        lowest = std::min(lowest, box->TransformPoint(corner).y);
+    }
+    return lowest;
+}
+
+// The lowest point of either shoe.
 float LowestShoe(GameObject* figure) {
     float lowest = 1e9f;
     for (const char* shoe : {"LegL/ShinL/FootL/ShoeL", "LegR/ShinR/FootR/ShoeR"}) {
         GameObject* s = figure->Find(shoe);
         if (!s) return 1e9f;
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-            lowest = std::min(lowest, s->TransformPoint(corner).y);
-        }
+        lowest = std::min(lowest, LowestPoint(s));
     }
     return lowest;
 }
@@ -226,21 +233,25 @@ TEST(RigTest, WalkSwingsTheLegsInOppositionKeepsFeetDownAndLoops) {
             start.push_back(world.figure->Find(j)->LocalRotation());
             startPos.push_back(world.figure->Find(j)->LocalPosition());
         }
-        float minL = 180, maxL = -180, worstOpposition = 0, highestLowFoot = -1, lowestLowFoot = 1;
+        std::vector<float> left, right;
+        float highestLowFoot = -1, lowestLowFoot = 1;
         for (int f = 0; f < frames; ++f) {
             world.Step();
-            const float l = world.Pitch("LegL"), r = world.Pitch("LegR");
-            minL = std::min(minL, l);
-            maxL = std::max(maxL, l);
-            worstOpposition = std::max(worstOpposition, std::fabs(l + r));
+            left.push_back(world.Pitch("LegL"));
+            right.push_back(world.Pitch("LegR"));
             const float low = LowestShoe(world.figure);
             highestLowFoot = std::max(highestLowFoot, low);
             lowestLowFoot = std::min(lowestLowFoot, low);
         }
-        EXPECT_GT(maxL - minL, 30.0f) << "the thigh swings back and forth";
-        EXPECT_LT(minL, -10.0f);
-        EXPECT_GT(maxL, 10.0f);
-        EXPECT_LT(worstOpposition, 1.0f) << "one leg forward while the other is back";
+        const auto [minL, maxL] = std::minmax_element(left.begin(), left.end());
+        EXPECT_GT(*maxL - *minL, 30.0f) << "the thigh swings back and forth";
+        EXPECT_LT(*minL, -10.0f);
+        EXPECT_GT(*maxL, 10.0f);
+        // The right leg does what the left did half a cycle before.
+        float worstOpposition = 0;
+        for (int f = 0; f < frames; ++f)
+            worstOpposition = std::max(worstOpposition, std::fabs(left[f] - right[(f + frames / 2) % frames]));
+        EXPECT_LT(worstOpposition, 1.0f) << "the legs step in turn";
         // Some foot is on the floor all through the cycle: never floating, never sunk into it.
         EXPECT_LT(highestLowFoot, 0.02f);
         EXPECT_GT(lowestLowFoot, -0.02f);
@@ -271,6 +282,55 @@ TEST(RigTest, LoopingClipsCloseOnTheirStartPose) {
                     EXPECT_NEAR(a[k], b[k], 1e-3f) << state.name << " " << curve.path;
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace kd
+
+namespace kd {
+namespace {
+
+// With root motion on, a walking character covers ground at its own scale and its planted foot
+// stays where it was put: what the feet sweep back is what the root moves on.
+TEST(RigTest, WalkingOnRootMotionKeepsThePlantedFootStill) {
+    for (const Character& c : {kCharacters[0], kCharacters[2], kCharacters[7]}) {
+        SCOPED_TRACE(c.file);
+        RigWorld world(c);
+        ASSERT_NE(world.animator, nullptr);
+        world.animator->applyRootMotion = true;
+        world.animator->SetBool("walk", true);
+        world.RunSeconds(0.5f);
+        ASSERT_TRUE(world.animator->IsInState("walk"));
+        const AnimatorController* controller = world.Controller();
+        const AnimationClip& clip = *controller->states[controller->FindState("walk")].clip;
+        const float perCycle = clip.RootPosition(clip.length).z * world.figure->LossyScale().z;
+
+        // A foot counts as planted while its sole (the shoe or paw box) touches the floor; its centre
+        // may roll a little from heel to toe, but not slide.
+        const char* feet[2][2] = {{"LegL/ShinL/FootL/ShoeL", "LegR/ShinR/FootR/ShoeR"},
+                                  {"Body/LegBL/PawBL/FootBL", "Body/LegBR/PawBR/FootBR"}};
+        const auto& pair = feet[c.human ? 0 : 1];
+        const Vec3 start = world.figure->Position();
+        Vec3 last[2];
+        bool down[2] = {false, false};
+        float drift = 0;
+        const int frames = static_cast<int>(std::lround(clip.length / kFrame)) * 2;
+        for (int f = 0; f < frames; ++f) {
+            world.Step();
+            for (int side = 0; side < 2; ++side) {
+                GameObject* sole = world.figure->Find(pair[side]);
+                ASSERT_NE(sole, nullptr) << pair[side];
+                const Vec3 now = sole->Position();
+                const bool touching = LowestPoint(sole) < 0.01f;
+                if (touching && down[side]) drift += Vec3::Distance({last[side].x, 0, last[side].z}, {now.x, 0, now.z});
+                down[side] = touching;
+                last[side] = now;
+            }
+        }
+        const float travelled = Vec3::Distance(start, world.figure->Position());
+        EXPECT_NEAR(travelled, 2 * perCycle, 0.05f * perCycle) << "two cycles of root motion, at the character's scale";
+        EXPECT_LT(drift, 0.15f * travelled) << "the planted foot slides";
     }
 }
 
