@@ -57,10 +57,15 @@ bool BuildRigLineup(Engine& engine, const std::string& contentRoot, const std::s
         cam->SetPosition({0.6f, 2.1f, -8.6f});
         cam->LookAt({-0.2f, 0.8f, 0});
     } else {
+        // Framed to the character's own size, so a child fills the picture as an adult does.
         camera->fieldOfView = 30;
         const bool pet = closeUp == "dog" || closeUp == "cat";
-        cam->SetPosition(pet ? Vec3{1.9f, 1.1f, -2.7f} : Vec3{2.4f, 1.6f, -4.0f});
-        cam->LookAt(pet ? Vec3{0, 0.3f, 0} : Vec3{0, 0.85f, 0});
+        float size = closeUp == "cat" ? 0.65f : 1.0f;  // pets are built to size, people scaled
+        for (const auto& root : engine.Roots())
+            if (root->GetComponent<Animator>() && !pet) size = root->LocalScale().y;
+        const Vec3 target = pet ? Vec3{0, 0.3f * size, 0} : Vec3{0, 0.85f * size, 0};
+        cam->SetPosition(target + (pet ? Vec3{1.9f, 0.8f, -2.7f} : Vec3{2.4f, 0.75f, -4.0f}) * size);
+        cam->LookAt(target);
     }
 
     for (const auto& root : engine.Roots()) {
