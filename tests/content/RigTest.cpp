@@ -137,12 +137,19 @@ TEST(RigTest, ControllersHaveEveryStateTheGamePlays) {
     }
 }
 
-// The walk and run booleans move a person Idle -> walk -> run and back, each within its blend.
+// The walk and run booleans move a character Idle -> walk -> run and back, each within its blend;
+// the player's own locomotion controller drives the same rig the same way.
 TEST(RigTest, LocomotionBooleansSwitchWithinTheBlend) {
-    for (const Character& c : {kCharacters[0], kCharacters[3], kCharacters[7]}) {
-        SCOPED_TRACE(c.file);
-        RigWorld world(c);
+    struct Case {
+        const Character& who;
+        const char* controller;  // null: the prefab's own
+    };
+    for (const Case& c : {Case{kCharacters[0], nullptr}, Case{kCharacters[3], nullptr}, Case{kCharacters[7], nullptr},
+                          Case{kCharacters[2], "anim/player.controller.json"}}) {
+        SCOPED_TRACE(std::string(c.who.file) + (c.controller ? " on the player controller" : ""));
+        RigWorld world(c.who);
         ASSERT_NE(world.animator, nullptr);
+        if (c.controller) world.animator->controller.path = c.controller;
         world.RunSeconds(0.5f);
         EXPECT_TRUE(world.animator->IsInState("Idle"));
 
@@ -162,6 +169,8 @@ TEST(RigTest, LocomotionBooleansSwitchWithinTheBlend) {
             EXPECT_TRUE(world.animator->IsInState(s.state));
             EXPECT_FALSE(world.animator->IsInTransition());
         }
+        for (const LogLine& line : Log::Get().Since(0))
+            if (line.level >= LogLevel::Warning) ADD_FAILURE() << line.text;
     }
 }
 
