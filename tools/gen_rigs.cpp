@@ -1062,15 +1062,16 @@ int main(int argc, char** argv) {
         humans.push_back(d);
     }
     for (int v = 0; v < 2; ++v) {
-        // Two classmates in the same school uniform cut: one in a navy blazer, one in a maroon jumper.
+        // Two classmates cut alike, told apart by colour: a navy uniform with dark hair, a maroon one
+        // with fair hair.
         Human c{v == 0 ? "classmate_a" : "classmate_b", v == 0 ? "ClassmateA" : "ClassmateB",
                 v == 0 ? "A classmate: school uniform, navy top with a white collar, grey trousers, dark hair."
-                       : "A classmate, second look: maroon top with a white collar, navy trousers, fair pigtails."};
+                       : "A classmate, second look: maroon top with a white collar, navy trousers, fair hair."};
         c.scale = 0.65f; c.skin = v == 0 ? "#c98e66" : "#f5d2b4"; c.hair = v == 0 ? "#2a1e18" : "#d8b25a";
         c.shirt = v == 0 ? "#2f3f6e" : "#8a2f3e"; c.trousers = v == 0 ? "#7d8088" : "#2f3f6e"; c.shoes = "#2a2522";
         c.sleeves = c.shirt; c.torso = 0.6f; c.shoulder = 0.2f; c.chestW = 0.38f; c.chestD = 0.25f; c.hipW = 0.34f;
         c.head = 0.182f; c.upperArm = 0.3f; c.forearm = 0.27f; c.arm = 0.11f; c.legW = 0.17f;
-        c.hairStyle = v == 0 ? Human::Short : Human::Pigtails; c.extra = "collar:#f4f1ea";
+        c.hairStyle = Human::Short; c.extra = "collar:#f4f1ea";
         humans.push_back(c);
     }
     {
