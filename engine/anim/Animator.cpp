@@ -116,7 +116,8 @@ void Animator::Tick(float dt) {
     if (!EnsureLoaded()) return;
     const Vec3 motion = mixer_.Advance(dt * speed);
     CheckTransitions();
-    if (applyRootMotion && motion != Vec3::Zero()) gameObject()->Translate(motion, Space::Self);
+    if (applyRootMotion && motion != Vec3::Zero())
+        gameObject()->Translate(Vec3::Scale(motion, gameObject()->LossyScale()), Space::Self);
     mixer_.Apply();
 }
 

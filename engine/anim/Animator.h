@@ -22,7 +22,9 @@ class Animator final : public Component {
 public:
     Asset<AnimatorController> controller;  // the state machine (anim/*.controller.json); changing it restarts
     float speed = 1;                       // playback rate of every state; 0 holds the pose
-    bool applyRootMotion = false;          // the clips' root motion moves the object (along its own axes)
+    // The clips' root motion moves the object along its own axes and in its own scale, the units
+    // its pose curves are in: a character scaled down strides its own shorter legs' length.
+    bool applyRootMotion = false;
     bool unscaledTime = false;             // advance by real time, so menus animate while the game is paused
 
     // Switches to `state` at once, from its start, without a blend. Playing the state that is
