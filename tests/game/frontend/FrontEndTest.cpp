@@ -274,3 +274,20 @@ TEST_F(FrontEnd, JourneyFromTheSplashToTheGameplaySceneThroughTheAutomationDrive
 
 }  // namespace
 }  // namespace kinday
+
+namespace kinday {
+namespace {
+
+// Every screen a player touches keeps controls thumb-sized and text readable at phone size.
+TEST_F(FrontEnd, EveryFrontEndScreenKeepsTouchSizes) {
+    for (const char* scene : {"SplashScreen", "MainMenu", "LevelSelector", "Loading"}) {
+        ASSERT_TRUE(world.engine.scenes().LoadNow(scene));
+        for (const char* panel : {"SettingCanvas", "ExitCanvas", "LoadNext"})
+            if (GameObject* o = world.Find(panel)) o->SetActive(true);
+        world.Step();
+        for (const std::string& fault : world.ui->TouchSizeFaults()) ADD_FAILURE() << scene << ": " << fault;
+    }
+}
+
+}  // namespace
+}  // namespace kinday
