@@ -288,10 +288,10 @@ void CarController::FixedUpdate() {
 void CarController::ReadInput() {
     const Input& in = gameObject()->GetEngine()->input();
     const bool keys = useKeyboard;
-    const bool accelerate = in.GetButton("Accelerate") || (keys && in.GetKey("Up"));
-    const bool brakeHeld = in.GetButton("Brake") || (keys && in.GetKey("Down"));
-    const bool left = in.GetButton("SteerLeft") || (keys && in.GetKey("Left"));
-    const bool right = in.GetButton("SteerRight") || (keys && in.GetKey("Right"));
+    const bool accelerate = in.GetButton("Accelerate") || (keys && in.GetKey("UpArrow"));
+    const bool brakeHeld = in.GetButton("Brake") || (keys && in.GetKey("DownArrow"));
+    const bool left = in.GetButton("SteerLeft") || (keys && in.GetKey("LeftArrow"));
+    const bool right = in.GetButton("SteerRight") || (keys && in.GetKey("RightArrow"));
     const float v = ForwardSpeed();
     float throttle = 0, brake = 0;
     if (accelerate && brakeHeld) brake = 1;

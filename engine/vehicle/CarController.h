@@ -9,7 +9,7 @@
 //
 // Controls, read every fixed step while the component is enabled and `playerInput` is on: the
 // driving-controls canvas's held virtual buttons "Accelerate", "Brake", "SteerLeft", "SteerRight",
-// and, with `useKeyboard` on, the arrow keys "Up", "Down", "Left", "Right". "Brake" (Down) brakes
+// and, with `useKeyboard` on, the arrow keys "UpArrow", "DownArrow", "LeftArrow", "RightArrow". "Brake" (Down) brakes
 // while the car rolls forward and reverses once it has (almost) stopped; "Accelerate" (Up) brakes
 // while it rolls backwards. With no pedal held the car coasts against `rollingResistance` and the
 // Rigidbody's drag (the game raises drag to stop a car hard).

@@ -210,16 +210,16 @@ TEST_F(VehicleCarControllerTest, ArrowKeysDriveOnlyWhileTheKeyboardIsOn) {
         car->useKeyboard = row.useKeyboard;
         const Vec3 start = go->Position();
         const float heading = Heading(go);
-        engine.input().SetKey("Up", true);
-        engine.input().SetKey("Right", true);
+        engine.input().SetKey("UpArrow", true);
+        engine.input().SetKey("RightArrow", true);
         Seconds(2);
-        engine.input().SetKey("Up", false);
-        engine.input().SetKey("Right", false);
+        engine.input().SetKey("UpArrow", false);
+        engine.input().SetKey("RightArrow", false);
         EXPECT_EQ(Vec3::Distance(go->Position(), start) > 3, row.moves);
         EXPECT_EQ(Mathf::DeltaAngle(heading, Heading(go)) > 10, row.moves);
-        engine.input().SetKey("Down", true);
+        engine.input().SetKey("DownArrow", true);
         Until(3, [&] { return car->speed < 0.5f; });
-        engine.input().SetKey("Down", false);
+        engine.input().SetKey("DownArrow", false);
     }
 }
 
