@@ -28,8 +28,9 @@ public:
     // showing the old texture are untouched.
     void SetMainTexture(std::string path);
     void SetColor(Color color) { material.color = color; }
-    // Call after changing `vertices` or `indices` from code (scene data and the automation driver
-    // call it for you), so the next frame rebuilds the mesh.
+    // Call after changing `vertices` or `indices` from code, so the next frame rebuilds the mesh
+    // (writes through reflection, as the automation driver makes, call it; scene data is read
+    // before the first draw and needs nothing).
     void MeshChanged();
     // Names the current custom mesh contents; changes whenever they do.
     uint64_t MeshKey();

@@ -188,21 +188,39 @@ void GlBackend::DestroyMesh(MeshId mesh) {
     meshes_.erase(it);
 }
 
-GLuint GlBackend::Texture(const std::shared_ptr<const Bitmap>& bitmap) {
+GLuint GlBackend::Texture(const std::shared_ptr<const Bitmap>& bitmap, bool mipmaps) {
     if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
         bitmap->rgba.size() < static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height) * 4)
         return white_;
     GpuTexture& t = textures_[bitmap->id];
     t.lastUsed = frameIndex_;
-    if (t.texture && t.version == bitmap->version) return t.texture;
-    if (!t.texture) gl_.GenTextures(1, &t.texture);
-    t.version = bitmap->version;
-    t.source = bitmap;
-    gl_.BindTexture(GL_TEXTURE_2D, t.texture);
-    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width, bitmap->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
-    gl_.GenerateMipmap(GL_TEXTURE_2D);
+    if (!t.texture || t.version != bitmap->version) {
+        if (!t.texture) gl_.GenTextures(1, &t.texture);
+        t.version = bitmap->version;
+        t.source = bitmap;
+        t.mipmaps = false;
+        gl_.BindTexture(GL_TEXTURE_2D, t.texture);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width, bitmap->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
+    }
+    // The glyph atlas changes often and is only drawn unscaled, so mip levels are built only for
+    // textures that meshes draw.
+    if (mipmaps && !t.mipmaps) {
+        gl_.BindTexture(GL_TEXTURE_2D, t.texture);
+        gl_.GenerateMipmap(GL_TEXTURE_2D);
+        t.mipmaps = true;
+    }
     return t.texture;
+}
+
+unsigned GlBackend::DrainErrors() {
+    unsigned flags = 0;
+    for (int i = 0; i < 16; ++i) {
+        GLenum e = gl_.GetError();
+        if (e == GL_NO_ERROR) break;
+        flags |= e;
+    }
+    return flags;
 }
 
 void GlBackend::SweepTextures() {

@@ -38,6 +38,8 @@ public:
 
     // Draw calls issued by the last Draw (batches, not objects).
     int LastDrawCalls() const { return drawCalls_; }
+    // The GL error flags raised since the last call (0: none), cleared; for tests and debug checks.
+    unsigned DrainErrors();
 
 private:
     struct GpuMesh {
@@ -49,6 +51,7 @@ private:
         GLuint texture = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        bool mipmaps = false;  // built on first use by a mesh; the UI and sprites sample level 0
         std::weak_ptr<const Bitmap> source;
     };
     struct Programs {
@@ -59,7 +62,9 @@ private:
     bool Init(GlApi::Loader loader, const GlBackendOptions& options, std::string* error);
     void EnsureTargets(int width, int height);
     void ReleaseTargets();
-    GLuint Texture(const std::shared_ptr<const Bitmap>& bitmap);
+    // The texture for `bitmap` (uploaded again when its version changed); the white texture for
+    // null or a malformed bitmap. `mipmaps`: the caller samples with a mipmapped filter.
+    GLuint Texture(const std::shared_ptr<const Bitmap>& bitmap, bool mipmaps = false);
     void SweepTextures();
     GLint U(GLuint program, const char* name);
 
@@ -69,6 +74,7 @@ private:
     void DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bool shadows);
     // Draws the items whose bounds touch the clip volume of `cullViewProj`.
     void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
+    void DrawInstanced(size_t begin, size_t end);
     void DrawSprites(const FrameDesc& frame);
     void DrawUi(const FrameDesc& frame);
 
@@ -94,7 +100,12 @@ private:
     uint64_t frameIndex_ = 0;
     int drawCalls_ = 0;
     std::vector<float> scratch_;
-    std::vector<std::pair<MeshId, const DrawItem*>> lodChoice_;  // DrawBatches' working list
+    struct Choice {
+        MeshId mesh;              // the one chosen for the item (near or far)
+        const DrawItem* item;
+        float distance;           // from the eye, metres
+    };
+    std::vector<Choice> lodChoice_;  // DrawBatches' working list
     Vec3 lodEye_;
     float lodScale_ = 1;
 };

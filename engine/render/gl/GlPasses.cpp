@@ -1,7 +1,6 @@
 // The passes of one frame (the order is described in GlBackend.h).
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlShaders.h"
@@ -12,32 +11,6 @@ namespace {
 Vec3 Row(const Mat4& m, int r) { return {m.At(r, 0), m.At(r, 1), m.At(r, 2)}; }
 
 void PushColor(std::vector<float>& out, Color c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
-
-// The six planes of a clip volume (Gribb and Hartmann), each normalised: xyz normal, w offset.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        auto row = [&](int r) { return Vec4{m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)}; };
-        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (int i = 0; i < 6; ++i) {
-            float len = std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
-            planes[i] = len > 0 ? raw[i] / len : raw[i];
-        }
-    }
-    bool Touches(Vec3 centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
-        return true;
-    }
-};
-
-float MaxScale(const Mat4& m) {
-    float sx = Vec3{m.At(0, 0), m.At(1, 0), m.At(2, 0)}.Magnitude();
-    float sy = Vec3{m.At(0, 1), m.At(1, 1), m.At(2, 1)}.Magnitude();
-    float sz = Vec3{m.At(0, 2), m.At(1, 2), m.At(2, 2)}.Magnitude();
-    return std::max(sx, std::max(sy, sz));
-}
 
 }  // namespace
 
@@ -174,58 +147,6 @@ void GlBackend::DrawOpaque(const FrameDesc& frame, const Mat4& lightViewProj, bo
     gl_.BindSampler(0, meshSampler_);
     DrawBatches(frame.opaque, false, viewProj);
     gl_.BindSampler(0, 0);
-}
-
-void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj) {
-    // One instanced call per run of items sharing mesh and texture.
-    const Frustum frustum(cullViewProj);
-    // Pixels across per metre of radius at unit distance: an item whose bounds span fewer pixels
-    // than kFarPixels draws its far mesh.
-    constexpr float kFarPixels = 90;
-    const float pixelsPerRadian = 0.5f * static_cast<float>(height_) * lodScale_;
-    lodChoice_.clear();
-    for (const DrawItem& item : items) {
-        auto mesh = meshes_.find(item.mesh);
-        if (mesh == meshes_.end()) continue;
-        Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
-        const float radius = mesh->second.radius * MaxScale(item.model);
-        if (!frustum.Touches(centre, radius)) continue;
-        MeshId chosen = item.mesh;
-        if (item.farMesh && meshes_.count(item.farMesh)) {
-            const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
-            if (shadowPass || 2.0f * radius / distance * pixelsPerRadian < kFarPixels) chosen = item.farMesh;
-        }
-        lodChoice_.push_back({chosen, &item});
-    }
-    std::stable_sort(lodChoice_.begin(), lodChoice_.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return std::less<const Bitmap*>()(a.second->texture.get(), b.second->texture.get());
-    });
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const auto& order = lodChoice_;
-    size_t i = 0;
-    while (i < order.size()) {
-        size_t j = i + 1;
-        while (j < order.size() && order[j].first == order[i].first &&
-               (shadowPass || order[j].second->texture.get() == order[i].second->texture.get()))
-            ++j;
-        scratch_.clear();
-        for (size_t k = i; k < j; ++k) {
-            const DrawItem& d = *order[k].second;
-            scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
-            // Normals transform by the inverse transpose, so squashed shapes still shade right.
-            Mat4 inv = d.model.Inverse();
-            for (int c = 0; c < 3; ++c) scratch_.insert(scratch_.end(), {inv.At(c, 0), inv.At(c, 1), inv.At(c, 2), 0.0f});
-            PushColor(scratch_, d.color);
-        }
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(order[i].second->texture));
-        const GpuMesh& mesh = meshes_.at(order[i].first);
-        gl_.BindVertexArray(mesh.vao);
-        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-        ++drawCalls_;
-        i = j;
-    }
 }
 
 void GlBackend::DrawSprites(const FrameDesc& frame) {

@@ -51,6 +51,7 @@ protected:
             return false;
         }
         backendRaw_ = backend.get();
+        EXPECT_EQ(backendRaw_->DrainErrors(), 0u) << "setting up raised GL errors";
         renderer_ = std::make_unique<Renderer>(std::move(backend), "/nonexistent-content");
         return true;
     }
@@ -63,6 +64,7 @@ protected:
     // Draws the engine's scene (and `ui`) at width x height and reads the picture back.
     Bitmap Draw(Engine& engine, int width, int height, const UiDrawList* ui = nullptr) {
         renderer_->Render(engine, width, height, ui);
+        EXPECT_EQ(backendRaw_->DrainErrors(), 0u) << "the frame raised GL errors";
         Bitmap image;
         EXPECT_TRUE(renderer_->ReadPixels(image));
         return image;

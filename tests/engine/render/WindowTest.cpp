@@ -164,6 +164,29 @@ TEST_F(RenderWindowTest, FocusLossReleasesEverythingAndBackgroundCommitsPrefs) {
     EXPECT_TRUE(window_->CloseRequested()) << "the app is terminating";
 }
 
+TEST_F(RenderWindowTest, OpenGivesTheAskedSizeAndContextKind) {
+    struct Case {
+        GlPreference gl;
+        int width, height;
+        bool wantEs;
+    };
+    for (Case c : {Case{GlPreference::EsOnly, 200, 120, true}, Case{GlPreference::CoreOnly, 96, 160, false}}) {
+        WindowConfig config;
+        config.hidden = true;
+        config.width = c.width;
+        config.height = c.height;
+        config.gl = c.gl;
+        std::string error;
+        auto w = Window::Open(config, &error);
+        ASSERT_TRUE(w) << error;
+        EXPECT_EQ(w->IsEs(), c.wantEs);
+        int dw = 0, dh = 0;
+        w->DrawableSize(dw, dh);
+        EXPECT_EQ(dw, c.width);
+        EXPECT_EQ(dh, c.height);
+    }
+}
+
 TEST_F(RenderWindowTest, CloseAndQuitEventsRequestClose) {
     for (bool useQuit : {false, true}) {
         std::string error;

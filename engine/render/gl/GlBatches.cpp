@@ -1,0 +1,95 @@
+// Opaque mesh batches: culling, the choice between near and far meshes, and one instanced draw per
+// run of items sharing a mesh and a texture.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/gl/GlBackend.h"
+
+namespace kd {
+namespace {
+
+// The six planes of a clip volume (Gribb and Hartmann), each normalised: xyz normal, w offset.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4{m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)}; };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float len = std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
+            planes[i] = len > 0 ? raw[i] / len : raw[i];
+        }
+    }
+    bool Touches(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Mat4& m) {
+    float sx = Vec3{m.At(0, 0), m.At(1, 0), m.At(2, 0)}.Magnitude();
+    float sy = Vec3{m.At(0, 1), m.At(1, 1), m.At(2, 1)}.Magnitude();
+    float sz = Vec3{m.At(0, 2), m.At(1, 2), m.At(2, 2)}.Magnitude();
+    return std::max(sx, std::max(sy, sz));
+}
+
+}  // namespace
+
+void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj) {
+    const Frustum frustum(cullViewProj);
+    // An item whose bounds span fewer pixels across than this draws its far mesh.
+    constexpr float kFarPixels = 90;
+    const float pixelsPerRadian = 0.5f * static_cast<float>(height_) * lodScale_;
+    lodChoice_.clear();
+    for (const DrawItem& item : items) {
+        auto mesh = meshes_.find(item.mesh);
+        if (mesh == meshes_.end()) continue;
+        Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
+        const float radius = mesh->second.radius * MaxScale(item.model);
+        if (!frustum.Touches(centre, radius)) continue;
+        MeshId chosen = item.mesh;
+        const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
+        if (item.farMesh && meshes_.count(item.farMesh) && (shadowPass || 2.0f * radius / distance * pixelsPerRadian < kFarPixels))
+            chosen = item.farMesh;
+        lodChoice_.push_back({chosen, &item, distance});
+    }
+    // Within a batch, near to far: hidden fragments then fail the depth test before shading.
+    std::sort(lodChoice_.begin(), lodChoice_.end(), [](const Choice& a, const Choice& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.item->texture.get() != b.item->texture.get())
+            return std::less<const Bitmap*>()(a.item->texture.get(), b.item->texture.get());
+        return a.distance < b.distance;
+    });
+    size_t i = 0;
+    while (i < lodChoice_.size()) {
+        size_t j = i + 1;
+        while (j < lodChoice_.size() && lodChoice_[j].mesh == lodChoice_[i].mesh &&
+               (shadowPass || lodChoice_[j].item->texture.get() == lodChoice_[i].item->texture.get()))
+            ++j;
+        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].item->texture, true));
+        DrawInstanced(i, j);
+        ++drawCalls_;
+        i = j;
+    }
+}
+
+void GlBackend::DrawInstanced(size_t begin, size_t end) {
+    scratch_.clear();
+    for (size_t k = begin; k < end; ++k) {
+        const DrawItem& d = *lodChoice_[k].item;
+        scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
+        // Normals transform by the inverse transpose, so squashed shapes still shade right.
+        Mat4 inv = d.model.Inverse();
+        for (int c = 0; c < 3; ++c) scratch_.insert(scratch_.end(), {inv.At(c, 0), inv.At(c, 1), inv.At(c, 2), 0.0f});
+        scratch_.insert(scratch_.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    const GpuMesh& mesh = meshes_.at(lodChoice_[begin].mesh);
+    gl_.BindVertexArray(mesh.vao);
+    gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+}
+
+}  // namespace kd
