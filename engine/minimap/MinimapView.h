@@ -31,7 +31,7 @@ public:
     float rimWidth = 4;                       // canvas units of rim around the map disc, >= 0
     float markerSize = 14;                    // canvas units across a marker dot
     Color trackedColor{1.0f, 0.82f, 0.20f, 1};  // the centre arrow's fill (its outline stays dark)
-    float trackedSize = 26;                   // canvas units across the centre arrow
+    float trackedSize = 30;                   // canvas units across the centre arrow
 
     void Draw(UiDrawList& out, const UiPlacement& placed, float alpha) override;
 
