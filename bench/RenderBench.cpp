@@ -5,12 +5,16 @@
 // Each frame is split into the three stages that could be worth optimising on their own: the
 // engine's frame (components, the UI layout and draw list), building the frame description from the
 // scene, and the back end's drawing, waited for with glFinish so a driver that queues work cannot
-// push one frame's cost into the next.
+// push one frame's cost into the next. Beside the wall time it reports the CPU time of this thread:
+// a software driver shades vertices and bins triangles on the calling thread and only rasterises on
+// its own pool, so that figure is the serial share, and it moves less than the wall time when other
+// work crowds the machine.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -228,12 +232,18 @@ int RunRender(int argc, char** argv) {
     engine.scenes().SetContentRoot(KINDAY_CONTENT_DIR);
     BuildScene(engine, o);
 
-    std::vector<double> total, sim, build, draw;
+    std::vector<double> total, sim, build, draw, cpu;
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
     size_t items = 0, uiQuads = 0;
     int drawCalls = 0;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     for (int f = 0; f < o.warmup + o.frames; ++f) {
+        const double c0 = threadMs();
         const auto t0 = Clock::now();
         engine.Frame(1.0f / 60.0f);
         const auto t1 = Clock::now();
@@ -242,6 +252,7 @@ int RunRender(int argc, char** argv) {
         backend->Draw(desc);
         finish();
         const auto t3 = Clock::now();
+        const double c1 = threadMs();
         items = desc.opaque.size();
         uiQuads = o.ui ? ui->DrawList().cmds.size() : 0;
         drawCalls = backend->LastDrawCalls();
@@ -250,13 +261,20 @@ int RunRender(int argc, char** argv) {
         sim.push_back(ms(t0, t1));
         build.push_back(ms(t1, t2));
         draw.push_back(ms(t2, t3));
+        cpu.push_back(c1 - c0);
+    }
+    // Every object built must reach the frame, or the figures time a smaller scene than they claim.
+    const size_t expected = static_cast<size_t>(o.primitives) + static_cast<size_t>(o.figures) * 7 + 1;
+    if (items != expected) {
+        std::fprintf(stderr, "kinday-bench render: ERROR %zu mesh items in the frame, expected %zu\n", items, expected);
+        return 1;
     }
     if (!o.screenshot.empty() && !renderer.Screenshot(o.screenshot)) {
         std::fprintf(stderr, "kinday-bench render: cannot write %s\n", o.screenshot.c_str());
         return 1;
     }
 
-    const Stats t = Summarise(total), s = Summarise(sim), b = Summarise(build), d = Summarise(draw);
+    const Stats t = Summarise(total), s = Summarise(sim), b = Summarise(build), d = Summarise(draw), c = Summarise(cpu);
     std::printf("render: %d x %d, %d primitives, %d figures (%zu mesh items), %zu UI quads, %s, %s\n", o.width, o.height, o.primitives,
                 o.figures, items, uiQuads, o.ui ? "HUD on" : "no HUD", o.shadows ? "sun shadows" : "no shadows");
     std::printf("driver: %s\n", driver.c_str());
@@ -266,6 +284,7 @@ int RunRender(int argc, char** argv) {
     std::printf("  engine frame   median %.2f  mean %.2f\n", s.median, s.mean);
     std::printf("  build frame    median %.2f  mean %.2f\n", b.median, b.mean);
     std::printf("  GPU draw+wait  median %.2f  mean %.2f\n", d.median, d.mean);
+    std::printf("  this thread's CPU  median %.2f  mean %.2f  (the serial share: engine, frame build, vertex stage)\n", c.median, c.mean);
     std::printf("draw calls: %d per frame\n", drawCalls);
     return 0;
 }
