@@ -24,8 +24,10 @@ constexpr const char* kFatherPrefab = "prefabs/characters/father.json";
 
 // The figure's objects: the prefab when the content has one, else a stand-in of primitives with the
 // same proportions (legs, body, arms, head) so the check still sees a person-sized shape.
+bool HasFatherPrefab() { return std::filesystem::exists(std::filesystem::path(KINDAY_CONTENT_DIR) / kFatherPrefab); }
+
 std::string FigureJson() {
-    if (std::filesystem::exists(std::filesystem::path(KINDAY_CONTENT_DIR) / kFatherPrefab))
+    if (HasFatherPrefab())
         return std::string(R"({ "prefab": ")") + kFatherPrefab + R"(", "name": "Father", "position": [1.1, 0, 0], "rotation": [0, 200, 0] })";
     auto part = [](const char* name, const char* mesh, const char* pos, const char* scale, const char* color) {
         return std::string(R"({ "name": ")") + name + R"(", "position": )" + pos + R"(, "scale": )" + scale +
@@ -141,9 +143,14 @@ TEST_F(SmokeTest, SmokeSceneRendersSkyBoxFigureAndHud) {
     const Vec2 box = screen({-1.1f, 0.5f, 0});
     const auto orange = Count(image, around(box, 8), [](Rgb c) { return c.r > 110 && c.g > c.b + 20 && c.r > c.g + 40 && c.b < 80; });
     EXPECT_GT(orange.first, orange.second * 3 / 4) << PixelAt(image, static_cast<int>(box.x), static_cast<int>(box.y));
-    // The figure's shirt (or, from the prefab, anything not lawn or sky) at its chest.
+    // The figure's blue shirt at its chest (the prefab's colours are its own: there, anything that
+    // is neither lawn green nor sky blue).
     const Vec2 chest = screen({1.1f, 1.15f, 0});
-    const auto shirt = Count(image, around(chest, 5), [](Rgb c) { return c.b > c.r + 40 && c.b > c.g + 10 && c.b < 240; });
+    const bool prefab = HasFatherPrefab();
+    const auto shirt = Count(image, around(chest, 5), [prefab](Rgb c) {
+        if (prefab) return !(c.g > c.r + 15 && c.g > c.b + 15) && !(c.b > c.r + 30 && c.b > 150);
+        return c.b > c.r + 40 && c.b > c.g + 10 && c.b < 240;
+    });
     EXPECT_GT(shirt.first, shirt.second / 2) << PixelAt(image, static_cast<int>(chest.x), static_cast<int>(chest.y));
     // The lawn below.
     const auto lawn = Count(image, {{w / 2.0f - 40, h - 30.0f}, {w / 2.0f + 40, h - 4.0f}}, [](Rgb c) { return c.g > c.r + 15 && c.g > c.b + 15; });
