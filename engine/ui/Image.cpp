@@ -110,8 +110,10 @@ void Sliced(UiDrawList& out, const UiRect& r, Vec4 border, Vec2 unit, const Bitm
     const float ys[4] = {r.min.y, r.min.y + t, r.max.y - b, r.max.y};  // screen y grows down: top first
     const float w = image && image->width > 0 ? static_cast<float>(image->width) : 0;
     const float h = image && image->height > 0 ? static_cast<float>(image->height) : 0;
-    const float us[4] = {0, w > 0 ? Mathf::Clamp01(left / w) : 0, w > 0 ? 1 - Mathf::Clamp01(right / w) : 1, 1};
-    const float vs[4] = {0, h > 0 ? Mathf::Clamp01(top / h) : 0, h > 0 ? 1 - Mathf::Clamp01(bottom / h) : 1, 1};
+    // Margins wider than the sprite would cross over and mirror the middle: share it out instead.
+    const float uScale = w > 0 ? 1 / std::max(w, left + right) : 0, vScale = h > 0 ? 1 / std::max(h, top + bottom) : 0;
+    const float us[4] = {0, left * uScale, w > 0 ? 1 - right * uScale : 1, 1};
+    const float vs[4] = {0, top * vScale, h > 0 ? 1 - bottom * vScale : 1, 1};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             // A zero margin leaves an empty row or column: nothing to draw there.

@@ -120,6 +120,19 @@ TEST_F(ImageSliceTest, SlicedQuadsTileTheRect) {
     }
 }
 
+// Margins wider than the sprite (40 px: 30 + 30) split it in proportion, so no part shows mirrored.
+TEST_F(ImageSliceTest, MarginsWiderThanTheSpriteShareItOut) {
+    Sliced({0, 0}, {200, 100}, {30, 0, 30, 0});
+    h_.Step(2);
+    const auto& cmds = h_.ui->DrawList().cmds;
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_NEAR(cmds[0].uvMax.x, 0.5f, 1e-4);
+    EXPECT_NEAR(cmds[1].uvMin.x, 0.5f, 1e-4);
+    EXPECT_NEAR(cmds[1].uvMax.x, 0.5f, 1e-4);
+    EXPECT_NEAR(cmds[2].uvMin.x, 0.5f, 1e-4);
+    for (const UiDrawCmd& c : cmds) EXPECT_LE(c.uvMin.x, c.uvMax.x);
+}
+
 // Without a sprite the panel is a plain colour, still cut so the look matches the sprite one; the
 // fill fields and preserveAspect play no part.
 TEST_F(ImageSliceTest, SlicedIgnoresFillAndAspectAndWorksWithoutSprite) {
