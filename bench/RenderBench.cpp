@@ -170,9 +170,12 @@ bool Parse(int argc, char** argv, Options& o) {
             o.screenshot = value;
             ++i;
         } else {
-            std::fprintf(stderr,
+            const bool help = flag == "--help";
+            if (!help) std::fprintf(stderr, "kinday-bench render: unknown flag %s\n", argv[i]);
+            std::fprintf(help ? stdout : stderr,
                          "usage: kinday-bench render [--width N] [--height N] [--frames N] [--warmup N] [--primitives N]\n"
                          "                           [--figures N] [--samples N] [--no-ui] [--no-shadows] [--screenshot out.png]\n");
+            if (help) std::exit(0);
             return false;
         }
     }
