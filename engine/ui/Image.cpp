@@ -12,7 +12,7 @@
 
 namespace kd {
 
-KD_REGISTER_ENUM(ImageType, {"Simple", 0}, {"Filled", 1});
+KD_REGISTER_ENUM(ImageType, {"Simple", 0}, {"Filled", 1}, {"Sliced", 2});
 KD_REGISTER_ENUM(FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2});
 
 KD_REGISTER_DERIVED(Image, Graphic) {
@@ -22,6 +22,7 @@ KD_REGISTER_DERIVED(Image, Graphic) {
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("preserveAspect", &Image::preserveAspect);
+    t.Field("border", &Image::border);
     t.Field("fillAmount", &Image::fillAmount).afterSet = [](void* i) {
         auto* image = static_cast<Image*>(i);
         image->SetFillAmount(image->fillAmount);
@@ -87,6 +88,45 @@ void RadialStrips(UiDrawList& out, const UiRect& rect, float fill, int origin, b
     }
 }
 
+// Nine quads: screen cuts from the margins in pixels, texture cuts from the margins over the sprite's
+// size (no sprite: the texture is white anyway, so the cuts only need to be ordered).
+void Sliced(UiDrawList& out, const UiRect& r, Vec4 border, Vec2 unit, const Bitmap* image, const UiDrawCmd& base) {
+    const float left = std::max(border.x, 0.0f), bottom = std::max(border.y, 0.0f);
+    const float right = std::max(border.z, 0.0f), top = std::max(border.w, 0.0f);
+    const Vec2 size = r.Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    float l = left * unit.x, rt = right * unit.x, t = top * unit.y, b = bottom * unit.y;
+    if (l + rt > size.x) {
+        const float k = size.x / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (t + b > size.y) {
+        const float k = size.y / (t + b);
+        t *= k;
+        b *= k;
+    }
+    const float xs[4] = {r.min.x, r.min.x + l, r.max.x - rt, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + t, r.max.y - b, r.max.y};  // screen y grows down: top first
+    const float w = image && image->width > 0 ? static_cast<float>(image->width) : 0;
+    const float h = image && image->height > 0 ? static_cast<float>(image->height) : 0;
+    // Margins wider than the sprite would cross over and mirror the middle: share it out instead.
+    const float uScale = w > 0 ? 1 / std::max(w, left + right) : 0, vScale = h > 0 ? 1 / std::max(h, top + bottom) : 0;
+    const float us[4] = {0, left * uScale, w > 0 ? 1 - right * uScale : 1, 1};
+    const float vs[4] = {0, top * vScale, h > 0 ? 1 - bottom * vScale : 1, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            // A zero margin leaves an empty row or column: nothing to draw there.
+            if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
+            UiDrawCmd cmd = base;
+            cmd.min = {xs[col], ys[row]};
+            cmd.max = {xs[col + 1], ys[row + 1]};
+            cmd.uvMin = {us[col], vs[row]};
+            cmd.uvMax = {us[col + 1], vs[row + 1]};
+            out.cmds.push_back(cmd);
+        }
+}
+
 }  // namespace
 
 void Image::Awake() { SetFillAmount(fillAmount); }
@@ -100,6 +140,10 @@ void Image::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
         std::string error;
         base.image = Images::Load(sprite.path, &error);
         if (!base.image) Log::Get().Once(LogLevel::Warning, "Image.sprite " + sprite.path, "Image on " + gameObject()->Path() + ": sprite " + error);
+    }
+    if (type == ImageType::Sliced) {
+        Sliced(out, placed.rect, border, placed.unit, base.image.get(), base);
+        return;
     }
     UiRect r = placed.rect;
     if (preserveAspect && base.image && base.image->width > 0 && base.image->height > 0 && r.Size().x > 0 && r.Size().y > 0) {
