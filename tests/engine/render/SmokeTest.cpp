@@ -148,7 +148,8 @@ TEST_F(SmokeTest, SmokeSceneRendersSkyBoxFigureAndHud) {
     const Vec2 chest = screen({1.1f, 1.15f, 0});
     const bool prefab = HasFatherPrefab();
     const auto shirt = Count(image, around(chest, 5), [prefab](Rgb c) {
-        if (prefab) return !(c.g > c.r + 15 && c.g > c.b + 15) && !(c.b > c.r + 30 && c.b > 150);
+        // The sky is light in every channel; a shirt, a tie or skin is not.
+        if (prefab) return !(c.g > c.r + 15 && c.g > c.b + 15) && !(c.r > 110 && c.g > 150 && c.b > 190);
         return c.b > c.r + 40 && c.b > c.g + 10 && c.b < 240;
     });
     EXPECT_GT(shirt.first, shirt.second / 2) << PixelAt(image, static_cast<int>(chest.x), static_cast<int>(chest.y));
