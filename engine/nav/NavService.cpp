@@ -120,6 +120,12 @@ void NavService::SceneUnloading() {
 
 void NavService::SceneLoaded() { Bake(); }
 
+bool NavService::UsePolygons(const std::vector<Vec3>& vertices, const std::vector<int>& polygons) {
+    const bool ok = mesh_.BuildFromPolygons(vertices, polygons);
+    RebuildCrowd(capacity_);
+    return ok;
+}
+
 void NavService::RebuildCrowd(int capacity) {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     dtFreeCrowd(crowd_);
