@@ -24,6 +24,7 @@ KD_REGISTER_DERIVED(CharacterController, Collider) {
     t.Field("height", &CharacterController::height);
     t.Field("stepOffset", &CharacterController::stepOffset);
     t.Field("slopeLimit", &CharacterController::slopeLimit);
+    t.Field("collidesWithMoving", &CharacterController::collidesWithMoving);
 }
 
 namespace {
@@ -36,10 +37,10 @@ constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const btVector3& from, const btVector3& to)
+    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const btVector3& from, const btVector3& to, int mask)
         : ClosestConvexResultCallback(from, to), self(self), skip(skip), dir((to - from).normalized()) {
         m_collisionFilterGroup = group::kQuery;
-        m_collisionFilterMask = group::kSolid;
+        m_collisionFilterMask = mask;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != self && proxy->m_clientObject != skip && ClosestConvexResultCallback::needsCollision(proxy);
@@ -57,9 +58,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-    explicit PenetrationCallback(const btCollisionObject* self) : self(self) {
+    PenetrationCallback(const btCollisionObject* self, int mask) : self(self) {
         m_collisionFilterGroup = group::kQuery;
-        m_collisionFilterMask = group::kSolid;
+        m_collisionFilterMask = mask;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
                              int) override {
@@ -90,6 +91,10 @@ struct CharacterController::Hit {
     const btCollisionObject* object = nullptr;
 };
 
+int CharacterController::BlockingGroups() const {
+    return collidesWithMoving ? group::kSolid : group::kSolid & ~group::kMoving;
+}
+
 uint64_t CharacterController::ShapeKey() const { return Mix(Mix(Collider::ShapeKey(), radius), height); }
 
 void CharacterController::BuildShape(ColliderState& state) const {
@@ -107,7 +112,7 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     const btCollisionObject* skip = nullptr;
     if (motion.y >= 0)
         if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
-    SweepCallback cb(State().object.get(), skip, a.getOrigin(), b.getOrigin());
+    SweepCallback cb(State().object.get(), skip, a.getOrigin(), b.getOrigin(), BlockingGroups());
     Physics::Get()->World().convexSweepTest(static_cast<const btConvexShape*>(State().shape.get()), a, b, cb, 0);
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * length;
@@ -150,15 +155,16 @@ bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
     const Vec3 p = hit.point + out.Normalized() * 0.01f;
     const btVector3 from = ToBt(p + Vec3::Up() * 0.05f), to = ToBt(p + Vec3::Down() * 0.05f);
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
-        Ray(const btCollisionObject* self, const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b), self(self) {
+        Ray(const btCollisionObject* self, const btVector3& a, const btVector3& b, int mask)
+            : ClosestRayResultCallback(a, b), self(self) {
             m_collisionFilterGroup = group::kQuery;
-            m_collisionFilterMask = group::kSolid;
+            m_collisionFilterMask = mask;
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
         }
         const btCollisionObject* self;
-    } ray(State().object.get(), from, to);
+    } ray(State().object.get(), from, to, BlockingGroups());
     Physics::Get()->World().rayTest(from, to, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
 }
@@ -167,7 +173,7 @@ Vec3 CharacterController::Depenetrate(Vec3 pos) {
     btCollisionObject* self = State().object.get();
     for (int i = 0; i < kMaxDepenetration; ++i) {
         Place(self, pos);
-        PenetrationCallback cb(self);
+        PenetrationCallback cb(self, BlockingGroups());
         Physics::Get()->World().contactTest(self, cb);
         if (cb.push.isZero()) break;
         pos += FromBt(cb.push) + FromBt(cb.push.normalized()) * kSkin;
