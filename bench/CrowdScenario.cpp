@@ -301,6 +301,7 @@ Result Run(const Params& p) {
             agent->acceleration = kSpeed / kDt;  // at full speed within a frame, like the mover's walkers
             agent->radius = kRadius;
             agent->height = kHeight;
+            agent->avoidOthers = false;  // walkers pass through each other
             w->agent = agent;
         } else {
             w->mesh = &ownMesh;
