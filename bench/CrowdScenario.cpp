@@ -50,22 +50,6 @@ float ToNearestObstacle(float x, float z) {
     return best;
 }
 
-// A point drawn uniformly from [-h, h]² until it is at least `clear` (Chebyshev) from every obstacle.
-void FreePoint(Stream& rng, double h, double clear, float& x, float& z) {
-    for (;;) {
-        const double dx = -h + 2 * h * rng.U();
-        const double dz = -h + 2 * h * rng.U();
-        bool free = true;
-        for (float cx : kObstacleCoords)
-            for (float cz : kObstacleCoords) free = free && std::max(std::fabs(dx - cx), std::fabs(dz - cz)) >= clear;
-        if (free) {
-            x = static_cast<float>(dx);
-            z = static_cast<float>(dz);
-            return;
-        }
-    }
-}
-
 // The walkable square minus a 3 m square round each obstacle, as 133 quads on a 14 x 14 grid.
 void MeshPolygons(std::vector<Vec3>& vertices, std::vector<int>& polygons) {
     const float L[14] = {-49.5f, -36.5f, -33.5f, -22.5f, -19.5f, -8.5f, -5.5f, 5.5f, 8.5f, 19.5f, 22.5f, 33.5f, 36.5f, 49.5f};
@@ -220,6 +204,21 @@ std::vector<double> Measured(const Result& r) {
 }
 
 }  // namespace
+
+void FreePoint(Stream& rng, double h, double clear, float& x, float& z) {
+    for (;;) {
+        const double dx = -h + 2 * h * rng.U();
+        const double dz = -h + 2 * h * rng.U();
+        bool free = true;
+        for (float cx : kObstacleCoords)
+            for (float cz : kObstacleCoords) free = free && std::max(std::fabs(dx - cx), std::fabs(dz - cz)) >= clear;
+        if (free) {
+            x = static_cast<float>(dx);
+            z = static_cast<float>(dz);
+            return;
+        }
+    }
+}
 
 double MedianMs(const Result& r) {
     const std::vector<double> s = Measured(r);

@@ -21,6 +21,10 @@ struct Stream {
     double U() { return Next() / 4294967296.0; }
 };
 
+// A point drawn uniformly from [-h, h]² until it is at least `clear` (Chebyshev) from every obstacle
+// centre; where walkers stand and triggers sit.
+void FreePoint(Stream& rng, double h, double clear, float& x, float& z);
+
 struct Params {
     int walkers = 100;
     int triggers = 50;
