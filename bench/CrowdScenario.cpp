@@ -285,6 +285,7 @@ Result Run(const Params& p) {
         FreePoint(rng, 49, 2.0, x, z);
         GameObject* o = engine.CreateObject("Walker");
         o->SetPosition({x, 0, z});
+        // With agents the mover is never moved by hand: it is only the walker's body for the triggers.
         auto* mover = o->AddComponent<CharacterController>();
         mover->radius = kRadius;
         mover->height = kHeight;
