@@ -50,7 +50,8 @@ public:
     // polygon, its corner count and then that many indices into `vertices` (at most 6 corners,
     // either winding). Polygons that share a whole edge are joined. For hand-made levels and tests
     // that need a mesh exactly as authored. False (and the old mesh dropped, reason logged) when the
-    // input is malformed. Vertices are kept to about 2 mm.
+    // input is malformed. Vertices snap to a 1/512 m grid (coarser by powers of two for a level
+    // wider than about 117 m), so coordinates on round binary fractions are kept exactly.
     bool BuildFromPolygons(const std::vector<Vec3>& vertices, const std::vector<int>& polygons);
     void Clear();
 
