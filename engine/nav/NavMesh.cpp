@@ -10,7 +10,10 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -217,6 +220,93 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& settings,
     source_ = NavBakeSource::Baked;
     key_ = key;
     settings_ = settings;
+    return true;
+}
+
+bool NavMesh::BuildFromPolygons(const std::vector<Vec3>& vertices, const std::vector<int>& polygons) {
+    Clear();
+    constexpr int kNvp = 6;
+    constexpr unsigned short kNone = 0xffff;
+    if (vertices.empty() || vertices.size() >= kNone) return Fail("polygons: no vertices, or too many for one tile");
+    Vec3 lo = vertices[0], hi = vertices[0];
+    for (const Vec3& v : vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    // Detour stores vertices as 16-bit steps from the corner; a power-of-two step keeps authored
+    // coordinates on round binary fractions exact.
+    auto stepFor = [](float extent) {
+        float step = 1.0f / 512;
+        while (extent / step > 60000) step *= 2;
+        return step;
+    };
+    const float cs = stepFor(std::max(hi.x - lo.x, hi.z - lo.z));
+    const float ch = stepFor(hi.y - lo.y);
+    std::vector<unsigned short> verts;
+    for (const Vec3& v : vertices) {
+        verts.push_back(static_cast<unsigned short>(std::lround((v.x - lo.x) / cs)));
+        verts.push_back(static_cast<unsigned short>(std::lround((v.y - lo.y) / ch)));
+        verts.push_back(static_cast<unsigned short>(std::lround((v.z - lo.z) / cs)));
+    }
+
+    // Corners first, then the neighbour across each edge, as Recast's polygon mesh lays them out.
+    std::vector<unsigned short> polys;
+    std::map<std::pair<int, int>, std::pair<int, int>> edges;  // (low, high) vertex -> (polygon, edge)
+    int count = 0;
+    for (size_t at = 0; at < polygons.size(); ++count) {
+        const int n = polygons[at];
+        if (n < 3 || n > kNvp || at + 1 + n > polygons.size()) return Fail("polygons: a polygon needs 3 to 6 corners");
+        std::vector<int> ids(polygons.begin() + static_cast<long>(at) + 1, polygons.begin() + static_cast<long>(at) + 1 + n);
+        at += 1 + n;
+        for (int id : ids)
+            if (id < 0 || id >= static_cast<int>(vertices.size())) return Fail("polygons: a corner index is out of range");
+        // Detour walks corners clockwise seen from above; flip the other winding.
+        float area = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec3 &a = vertices[ids[i]], &b = vertices[ids[(i + 1) % n]];
+            area += a.z * b.x - a.x * b.z;
+        }
+        if (area < 0) std::reverse(ids.begin(), ids.end());
+        const size_t base = polys.size();
+        polys.resize(base + 2 * kNvp, kNone);
+        for (int i = 0; i < n; ++i) {
+            polys[base + i] = static_cast<unsigned short>(ids[i]);
+            const int a = ids[i], b = ids[(i + 1) % n];
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            if (auto it = edges.find(key); it != edges.end()) {
+                polys[base + kNvp + i] = static_cast<unsigned short>(it->second.first);
+                polys[static_cast<size_t>(it->second.first) * 2 * kNvp + kNvp + it->second.second] = static_cast<unsigned short>(count);
+                edges.erase(it);
+            } else {
+                edges[key] = {count, i};
+            }
+        }
+    }
+    if (count == 0) return Fail("polygons: none given");
+    std::vector<unsigned short> flags(count, kNavFlagWalk);
+    std::vector<unsigned char> areas(count, 0);
+
+    dtNavMeshCreateParams p{};
+    p.verts = verts.data();
+    p.vertCount = static_cast<int>(vertices.size());
+    p.polys = polys.data();
+    p.polyAreas = areas.data();
+    p.polyFlags = flags.data();
+    p.polyCount = count;
+    p.nvp = kNvp;
+    p.walkableHeight = settings_.agentHeight;
+    p.walkableRadius = settings_.agentRadius;
+    p.walkableClimb = settings_.agentClimb;
+    p.bmin[0] = lo.x, p.bmin[1] = lo.y, p.bmin[2] = lo.z;
+    p.bmax[0] = hi.x, p.bmax[1] = hi.y, p.bmax[2] = hi.z;
+    p.cs = cs;
+    p.ch = ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&p, &data, &size)) return Fail("polygons: packing the tile failed");
+    if (!Adopt(data, size)) return Fail("polygons: Detour refused the tile");
+    source_ = NavBakeSource::Polygons;
     return true;
 }
 

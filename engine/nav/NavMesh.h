@@ -28,7 +28,7 @@ struct NavBakeSettings {
     float cellHeight = 0.1f;   // metres per voxel up
 };
 
-enum class NavBakeSource { None, Baked, Cache };
+enum class NavBakeSource { None, Baked, Cache, Polygons };
 
 // Polygon flag every walkable polygon carries (the default query filter accepts any set flag).
 constexpr unsigned short kNavFlagWalk = 1;
@@ -46,6 +46,13 @@ public:
     bool Bake(const NavGeometry& geometry, const NavBakeSettings& settings = {});
     // The same through a given cache (a disabled cache always bakes).
     bool Bake(const NavGeometry& geometry, const NavBakeSettings& settings, const NavCache& cache);
+    // Replaces the mesh with the given convex polygons instead of a bake: `polygons` holds, for each
+    // polygon, its corner count and then that many indices into `vertices` (at most 6 corners,
+    // either winding). Polygons that share a whole edge are joined. For hand-made levels and tests
+    // that need a mesh exactly as authored. False (and the old mesh dropped, reason logged) when the
+    // input is malformed. Vertices snap to a 1/512 m grid (coarser by powers of two for a level
+    // wider than about 117 m), so coordinates on round binary fractions are kept exactly.
+    bool BuildFromPolygons(const std::vector<Vec3>& vertices, const std::vector<int>& polygons);
     void Clear();
 
     bool IsBaked() const { return query_ != nullptr; }

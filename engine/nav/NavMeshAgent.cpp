@@ -15,6 +15,7 @@ KD_REGISTER(NavMeshAgent) {
     t.Field("radius", &NavMeshAgent::radius);
     t.Field("height", &NavMeshAgent::height);
     t.Field("isStopped", &NavMeshAgent::isStopped);
+    t.Field("avoidOthers", &NavMeshAgent::avoidOthers);
     t.Op("ResetPath", &NavMeshAgent::ResetPath);
 }
 

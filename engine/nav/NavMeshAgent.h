@@ -37,6 +37,9 @@ public:
     float radius = 0.3f;             // metres; other agents keep this far from its centre, at most 2
     float height = 1.8f;             // metres
     bool isStopped = false;          // true brakes to a halt and holds, keeping the destination
+    // false: walks as if alone, through other agents, neither steering round them nor pushed by them
+    // (crowds of extras that must not bunch up). Others still steer round this one.
+    bool avoidOthers = true;
 
     // Heads for the navigable point nearest `target`. A target off the mesh (more than 0.1 m across
     // or the agent's height up or down from it) is logged once per agent and the nearest point is
@@ -86,7 +89,7 @@ private:
     bool braking_ = false;           // arrived, not yet at rest
     Vec3 pathEnd_;                   // where the path it arrived by ends
     bool appliedStopped_ = false;
-    float appliedParams_[4] = {};      // speed, acceleration, radius, height as the crowd has them
+    float appliedParams_[5] = {};      // speed, acceleration, radius, height, avoidOthers as the crowd has them
     uint64_t writtenVersion_ = 0;    // transform version after the service last moved the object
     uint32_t placeEpoch_ = 0;        // mesh epoch and transform version of the last failed placement
     uint64_t placeVersion_ = 0;

@@ -51,13 +51,14 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool avoid) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours are looked for within this range, for avoidance and for pushing apart alike.
+    p.collisionQueryRange = a.avoidOthers ? p.radius * 12.0f : 0.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 0.0f;
     // No separation: it pushes walkers off their goal when someone stands near it, and they settle
     // short for good. Avoidance and the collision pass keep agents apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoid && a.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -119,6 +120,12 @@ void NavService::SceneUnloading() {
 }
 
 void NavService::SceneLoaded() { Bake(); }
+
+bool NavService::UsePolygons(const std::vector<Vec3>& vertices, const std::vector<int>& polygons) {
+    const bool ok = mesh_.BuildFromPolygons(vertices, polygons);
+    RebuildCrowd(capacity_);
+    return ok;
+}
 
 void NavService::RebuildCrowd(int capacity) {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
@@ -185,6 +192,7 @@ bool NavService::Place(NavMeshAgent* a, Vec3 position) {
     a->appliedParams_[1] = a->acceleration;
     a->appliedParams_[2] = a->radius;
     a->appliedParams_[3] = a->height;
+    a->appliedParams_[4] = a->avoidOthers ? 1.0f : 0.0f;
     a->appliedStopped_ = a->isStopped;
     a->arrived_ = a->braking_ = false;
     a->stuckTime_ = a->retargeted_ = 0;
@@ -333,9 +341,9 @@ float NavService::RemainingDistance(const NavMeshAgent* a) const {
 }
 
 void NavService::SyncParams(NavMeshAgent* a, bool force) {
-    const float now[4] = {a->speed, a->acceleration, a->radius, a->height};
-    if (!force && std::equal(now, now + 4, a->appliedParams_)) return;
-    std::copy(now, now + 4, a->appliedParams_);
+    const float now[5] = {a->speed, a->acceleration, a->radius, a->height, a->avoidOthers ? 1.0f : 0.0f};
+    if (!force && std::equal(now, now + 5, a->appliedParams_)) return;
+    std::copy(now, now + 5, a->appliedParams_);
     const dtCrowdAgentParams params = ParamsOf(*a, a->pushTime_ <= 0);
     crowd_->updateAgentParameters(a->crowdIndex_, &params);
 }

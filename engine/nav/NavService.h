@@ -42,6 +42,9 @@ public:
     bool Bake();
     // Bakes from the given geometry (level colliders, tests); the same re-placement of agents.
     bool Bake(const NavGeometry& geometry);
+    // Uses the given polygons as the mesh (see NavMesh::BuildFromPolygons), with the same
+    // re-placement of agents. A later scene load bakes over it.
+    bool UsePolygons(const std::vector<Vec3>& vertices, const std::vector<int>& polygons);
     // The world-space geometry of the scene's active, enabled NavSurfaces.
     NavGeometry CollectSurfaces() const;
     // Adds a provider of more level geometry to every scene bake (static colliders, say); it

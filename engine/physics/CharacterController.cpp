@@ -25,6 +25,7 @@ KD_REGISTER_DERIVED(CharacterController, Collider) {
     t.Field("height", &CharacterController::height);
     t.Field("stepOffset", &CharacterController::stepOffset);
     t.Field("slopeLimit", &CharacterController::slopeLimit);
+    t.Field("collidesWithMoving", &CharacterController::collidesWithMoving);
 }
 
 namespace {
@@ -78,11 +79,11 @@ bool SweepUprights(const Upright& a, Vec3 d, const Upright& b, float& t, Vec3& n
 }
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const Upright& mover, Vec3 motion)
+    SweepCallback(const btCollisionObject* self, const btCollisionObject* skip, const Upright& mover, Vec3 motion, int mask)
         : ClosestConvexResultCallback(ToBt(mover.center), ToBt(mover.center + motion)), self(self), skip(skip), mover(mover), motion(motion),
           dir(ToBt(motion.Normalized())) {
         m_collisionFilterGroup = group::kQuery;
-        m_collisionFilterMask = group::kSolid;
+        m_collisionFilterMask = mask;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (proxy->m_clientObject == self || proxy->m_clientObject == skip || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
@@ -152,9 +153,9 @@ void SweepWorld(btCollisionWorld& world, const btConvexShape* shape, const btTra
 }
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-    explicit PenetrationCallback(const btCollisionObject* self) : self(self) {
+    PenetrationCallback(const btCollisionObject* self, int mask) : self(self) {
         m_collisionFilterGroup = group::kQuery;
-        m_collisionFilterMask = group::kSolid;
+        m_collisionFilterMask = mask;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
                              int) override {
@@ -185,6 +186,10 @@ struct CharacterController::Hit {
     const btCollisionObject* object = nullptr;
 };
 
+int CharacterController::BlockingGroups() const {
+    return collidesWithMoving ? group::kSolid : group::kSolid & ~group::kMoving;
+}
+
 uint64_t CharacterController::ShapeKey() const { return Mix(Mix(Collider::ShapeKey(), radius), height); }
 
 void CharacterController::BuildShape(ColliderState& state) const {
@@ -203,7 +208,7 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     const btCollisionObject* skip = nullptr;
     if (motion.y >= 0)
         if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
-    SweepCallback cb(State().object.get(), skip, self, motion);
+    SweepCallback cb(State().object.get(), skip, self, motion, BlockingGroups());
     SweepWorld(physics_->World(), static_cast<const btConvexShape*>(State().shape.get()), a, b, cb);
     const bool general = cb.hasHit() && cb.m_closestHitFraction <= cb.bestT;
     if (!general && cb.bestT > 1) return false;
@@ -247,15 +252,16 @@ bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
     const Vec3 p = hit.point + out.Normalized() * 0.01f;
     const btVector3 from = ToBt(p + Vec3::Up() * 0.05f), to = ToBt(p + Vec3::Down() * 0.05f);
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
-        Ray(const btCollisionObject* self, const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b), self(self) {
+        Ray(const btCollisionObject* self, const btVector3& a, const btVector3& b, int mask)
+            : ClosestRayResultCallback(a, b), self(self) {
             m_collisionFilterGroup = group::kQuery;
-            m_collisionFilterMask = group::kSolid;
+            m_collisionFilterMask = mask;
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
         }
         const btCollisionObject* self;
-    } ray(State().object.get(), from, to);
+    } ray(State().object.get(), from, to, BlockingGroups());
     physics_->World().rayTest(from, to, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= std::cos(slopeLimit * Mathf::kDeg2Rad) - 1e-4f;
 }
@@ -264,7 +270,7 @@ Vec3 CharacterController::Depenetrate(Vec3 pos) {
     btCollisionObject* self = State().object.get();
     for (int i = 0; i < kMaxDepenetration; ++i) {
         Place(physics_->World(), self, pos);
-        PenetrationCallback cb(self);
+        PenetrationCallback cb(self, BlockingGroups());
         physics_->World().contactTest(self, cb);
         if (cb.push.isZero()) break;
         pos += FromBt(cb.push) + FromBt(cb.push.normalized()) * kSkin;

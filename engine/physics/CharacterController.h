@@ -18,6 +18,10 @@ public:
     float height = 1.8f;      // end to end including the caps, metres; at least 2 * radius
     float stepOffset = 0.3f;  // tallest ledge walked up without jumping, metres
     float slopeLimit = 45;    // steepest walkable ground, degrees from horizontal
+    // false: passes through everything that moves (other movers, kinematic bodies, colliders moved
+    // by scripts) and is stopped only by the static level and dynamic bodies. For crowds of walkers
+    // that must not jostle each other; each still counts for triggers.
+    bool collidesWithMoving = true;
     // `center` (from Collider) places the capsule in the object's frame; the object's rotation and
     // scale do not turn or scale it.
 
@@ -40,6 +44,7 @@ public:
 
 private:
     struct Hit;
+    int BlockingGroups() const;  // Bullet filter mask of what stops it
     bool Sweep(Vec3 from, Vec3 motion, Hit& hit);
     bool WalkableBelow(const Hit& hit, Vec3 pos) const;
     bool FlatGroundBelow(Vec3 pos, float reach, Hit& hit) const;

@@ -315,6 +315,16 @@ void Physics::FixedStep(float dt) {
     unloading_ = false;
     SyncTransforms();
     ApplyForcesAndDrag(dt);
+    // Trigger contacts are only read for overlap, never solved. Bullet keeps a pair's old points and
+    // only re-measures them along the normal they were found with, so a collider that walks straight
+    // through a trigger box keeps a "penetrating" point after it is out the far side (until the
+    // broadphase gets round to dropping the pair). Emptying them first leaves what this step finds.
+    btDispatcher& dispatcher = impl_->dispatcher;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() > 0 && (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()))
+            m->clearManifold();
+    }
     impl_->world.stepSimulation(dt, 0);
     WriteBack();
     CollectAndDispatch();
