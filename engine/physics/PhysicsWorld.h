@@ -1,0 +1,62 @@
+// Internal to the physics service: the Bullet world and the bookkeeping shared by its source files.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/BulletTypes.h"
+#include "engine/physics/Physics.h"
+
+namespace kd {
+
+inline bool HandleLess(Handle x, Handle y) { return x.index != y.index ? x.index < y.index : x.gen < y.gen; }
+
+// Removes `item` from a registry list where each item remembers its slot.
+template <class T>
+void Unregister(std::vector<T*>& list, T* item) {
+    int i = item->registryIndex;
+    if (i < 0 || static_cast<size_t>(i) >= list.size() || list[i] != item) return;
+    list[i] = list.back();
+    list[i]->registryIndex = i;
+    list.pop_back();
+    item->registryIndex = -1;
+}
+
+// Two colliders by handle. Trigger pairs put the trigger first (the lower handle when both are);
+// contact pairs put the lower handle first. Kept sorted so set differences are a linear walk.
+struct ColliderPair {
+    Handle a, b;
+    bool operator==(const ColliderPair&) const = default;
+    bool operator<(const ColliderPair& o) const { return a == o.a ? HandleLess(b, o.b) : HandleLess(a, o.a); }
+};
+
+struct ContactInfo {
+    ColliderPair pair;
+    Vec3 point;        // world space
+    Vec3 normalOnB;    // from b towards a
+    Vec3 velocityA, velocityB;
+};
+
+struct Physics::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<Collider*> colliders;  // enabled and active
+    std::vector<Rigidbody*> bodies;    // enabled and active
+    std::vector<ColliderPair> triggerPairs;  // overlapping after the last step
+    std::vector<ColliderPair> contactPairs;  // touching after the last step
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed at the end of a sync
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+
+    bool HasTriggerPair(const ColliderPair& p) const {
+        return std::binary_search(triggerPairs.begin(), triggerPairs.end(), p);
+    }
+    bool HasContactPair(const ColliderPair& p) const {
+        return std::binary_search(contactPairs.begin(), contactPairs.end(), p);
+    }
+};
+
+}  // namespace kd
