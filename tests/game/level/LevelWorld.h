@@ -81,7 +81,8 @@ public:
         EXPECT_TRUE(done()) << "not within " << seconds << " s";
         return static_cast<float>(frames) * kd::test::kFrame;
     }
-    // Moves `path` into the trigger volume at `where`; the next fixed step reports the entry.
+    // Moves `path` into the trigger volume at `where` and steps a frame; the entry is reported by
+    // the next physics step (five frames in six hold one).
     void MoveTo(const std::string& path, kd::Vec3 where) {
         Find(path)->SetPosition(where);
         Step();
