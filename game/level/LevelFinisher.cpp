@@ -16,6 +16,10 @@ void LevelFinisher::Start() {
 
 void LevelFinisher::OnTriggerEnter(kd::Collider* other) {
     kd::GameObject& arriving = *other->gameObject();
+    // The finisher stays while its success routine runs; a rival (or the player again) arriving in
+    // that time must not announce a second outcome on top of the first.
+    if (reached_ || !(arriving.CompareTag("Player") || arriving.CompareTag("OtherPlayers"))) return;
+    reached_ = true;
     if (arriving.CompareTag("Player")) {
         if (CarFinish) {
             GM->Car->GetComponent<kd::Rigidbody>()->drag = kCarBrakeDrag;

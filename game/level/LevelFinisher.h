@@ -39,6 +39,7 @@ private:
 
     kd::Ref<kd::GameObject> Position;   // optional: the rotation the arriving player is turned to
     kd::Asset<kd::AnimationClip> Anim;  // optional: its name is the state the arriving player plays
+    bool reached_ = false;              // the first arrival decides the outcome
 };
 
 }  // namespace kinday

@@ -77,6 +77,7 @@ TEST(CheckpointFinisher, SuccessIsAnnouncedWinDelayAfterArrivalPlusASecondWithTh
             finish["WinDelay"] = c.delay;
             finish["EnableObjects"] = {"UI/Dance"};
             finish["DisableObject"] = {"RaceProp"};
+            finish["Position"] = "Zones/Zone3/Start";
         });
         w.Step();
         w.Find("Zones/Zone3/Finish")->SetActive(true);
@@ -85,6 +86,7 @@ TEST(CheckpointFinisher, SuccessIsAnnouncedWinDelayAfterArrivalPlusASecondWithTh
         w.MoveTo("Player", kFinish);
         EXPECT_FALSE(w.Active("UI/PlayGUI")) << "the overlay goes at once";
         EXPECT_EQ(w.Find("Player")->GetComponent<kd::Animator>()->CurrentStateName(), "Cheer");
+        EXPECT_NEAR(w.Find("Player")->EulerAngles().y, 90.0f, 1e-3f) << "turned like the finisher's marker";
         EXPECT_EQ(w.Active("UI/Fade"), c.fade);
         const float listed = w.StepUntil([&] { return w.Active("UI/Dance"); }, 2);
         EXPECT_NEAR(listed, c.fade ? 1.0f : 0.0f, kFrame) << c.fade;
@@ -133,6 +135,22 @@ TEST(CheckpointFinisher, InTheRaceWhoeverArrivesFirstStopsTheRacersAndARivalLose
             EXPECT_FALSE(w.Active("UI/Popup/Loose"));
         }
     }
+}
+
+TEST(CheckpointFinisher, TheFirstArrivalDecidesTheOutcome) {
+    LevelWorld w;
+    w.prefs().SetInt(prefs::kRated, 1);
+    w.LoadDay(20, [](kd::Json& s) {
+        NoInstruction(s, 20);
+        ComponentJson(s, "Zones/Zone20/Finish", "LevelFinisher")["WinDelay"] = 2;
+    });
+    w.Step();
+    w.MoveTo("Player", {30, 0, 40});
+    w.Step();
+    w.MoveTo("Zones/Zone20/Racer1", {30, 0, 40});  // a rival arriving while the win is announced
+    w.RunSeconds(4);
+    EXPECT_TRUE(w.Active("UI/Popup/Win"));
+    EXPECT_FALSE(w.Active("UI/Popup/Loose"));
 }
 
 }  // namespace
