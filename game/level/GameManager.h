@@ -65,7 +65,6 @@ public:
 
     static constexpr float kClickVolume = 0.8f;
     static constexpr float kLetterTime = 0.05f;  // seconds per typed letter of the instruction
-    static constexpr float kSuccessCameraSpinDegrees = 40.0f;
 
     void Start() override;
     void Update() override;

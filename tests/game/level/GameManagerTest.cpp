@@ -196,6 +196,22 @@ TEST(GameManagerStart, TheFadeDarkensHoldsASecondAndClears) {
     EXPECT_NEAR(gone, 1.0f + 22 * kFrame, 2 * kFrame);
 }
 
+TEST(GameManagerStart, DevelopmentKeysWinAndLeaveOnlyWhenShortcutsAreOn) {
+    for (bool dev : {false, true}) {
+        LevelWorld w;
+        w.engine.devShortcuts = dev;
+        w.LoadDay(3, [](kd::Json& s) { NoInstruction(s, 3); });
+        w.Step();
+        w.input().SetKey("N", true);
+        w.Step();
+        w.input().SetKey("N", false);
+        EXPECT_EQ(w.Active("SuccessFailCam"), dev) << "N wins the level";
+        w.input().SetKey("L", true);
+        w.Step();
+        EXPECT_EQ(w.Scene(), dev ? "LevelSelector" : "Day_Scene");
+    }
+}
+
 // ---- outcome and pause ---------------------------------------------------------------------
 
 class GameManagerOutcome : public ::testing::Test {
