@@ -39,9 +39,9 @@ void LevelEnbalesDisables::Enables() { ActivateAll(Level_Enables); }
 
 void LevelEnbalesDisables::Disables() { DeactivateAll(Level_Disables); }
 
-void LevelEnbalesDisables::PlayerAnimationAtInstructions(kd::Animator* PlayerAnim) {
+void LevelEnbalesDisables::PlayerAnimationAtInstructions(kd::Animator* playerAnim) {
     if (PlayerStartingAnimation.Empty()) return;
-    PlayClipState(*kd::Ptr<kd::Animator>(PlayerAnim), PlayerStartingAnimation);
+    PlayClipState(*kd::Ptr<kd::Animator>(playerAnim), PlayerStartingAnimation);
 }
 
 void LevelEnbalesDisables::PlayOpeningPoseOn(kd::GameObject* player) {

@@ -36,8 +36,8 @@ public:
 
     void Enables();
     void Disables();
-    // Plays the opening pose on `PlayerAnim` when one is authored; otherwise leaves it as it is.
-    void PlayerAnimationAtInstructions(kd::Animator* PlayerAnim);
+    // Plays the opening pose on `playerAnim` when one is authored; otherwise leaves it as it is.
+    void PlayerAnimationAtInstructions(kd::Animator* playerAnim);
 
 private:
     void PlayOpeningPoseOn(kd::GameObject* player);
