@@ -196,6 +196,31 @@ TEST(GameManagerStart, TheFadeDarkensHoldsASecondAndClears) {
     EXPECT_NEAR(gone, 1.0f + 22 * kFrame, 2 * kFrame);
 }
 
+TEST(GameManagerStart, AZoneThatLeavesTheInstructionWaitsForLevelInstructions) {
+    LevelWorld w;
+    w.LoadDay(0, [](kd::Json& s) { NoInstruction(s, 0); });
+    w.Step();
+    w.RunSeconds(5);
+    EXPECT_FALSE(w.Active("UI/Popup/Instruction"));
+    EXPECT_FALSE(w.Active("UI/PlayGUI"));
+    EXPECT_EQ(kd::Time::timeScale(), 1.0f);
+    w.GM().LevelInstructions();  // as a tutorial or cutscene does
+    EXPECT_NEAR(w.StepUntil([&] { return w.Active("UI/Popup/Instruction"); }, 3), 2.0f, kFrame / 2);
+    w.StepUntil([&] { return OkShown(w); }, 3);
+    EXPECT_EQ(Typed(w), "Wake up");
+}
+
+TEST(GameManagerStart, GettingIntoTheCarSwitchesCamerasAndTheMap) {
+    LevelWorld w;
+    w.LoadDay(3, [](kd::Json& s) { NoInstruction(s, 3); });
+    w.Step();
+    w.GM().PlayerCar();
+    EXPECT_TRUE(w.Active("CarCamera"));
+    EXPECT_FALSE(w.Active("MainCamera"));
+    EXPECT_FALSE(w.Active("Player"));
+    EXPECT_EQ(w.Find("Map")->GetComponent<kd::MinimapController>()->Tracked(), w.Find("Car"));
+}
+
 TEST(GameManagerStart, DevelopmentKeysWinAndLeaveOnlyWhenShortcutsAreOn) {
     for (bool dev : {false, true}) {
         LevelWorld w;
