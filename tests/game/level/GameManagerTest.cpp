@@ -21,8 +21,10 @@ bool OkShown(LevelWorld& w) { return w.Active("UI/Popup/Instruction/Ok"); }
 
 TEST(GameManagerStart, AMissingLevelStartsLevelZeroDressedInOutfitOneWhereThePlayerStands) {
     LevelWorld w;
+    GameManager::Run = true;  // left running by the previous level
     w.LoadDay(-1);
     w.Step();
+    EXPECT_FALSE(GameManager::Run);
     EXPECT_EQ(w.GM().Level, 0);
     EXPECT_TRUE(w.Active("Zones/Zone0"));
     for (int n = 1; n < 30; ++n) EXPECT_FALSE(w.Active("Zones/Zone" + std::to_string(n))) << n;
