@@ -1,0 +1,144 @@
+#include "game/activities/KitchenTask.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/minimap/MinimapMarker.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/dialogue/ChatBox.h"
+#include "game/level/Checkpoint.h"
+#include "game/level/GameManager.h"
+#include "game/level/Peers.h"
+#include "game/level/Reference.h"
+
+namespace kinday {
+
+void KitchenTask::Start() {
+    GM = TheOne<GameManager>();
+    Ref = TheOne<Reference>();
+    ShowHint(*GM, Info);
+}
+
+void KitchenTask::OnTriggerEnter(kd::Collider* other) {
+    if (!other->gameObject()->CompareTag("Player")) return;
+    tempPlayer = other->gameObject();
+    StartCoroutine(WaitforTask());
+    StartCoroutine(LateEnablesDisables());
+    // The marker is the minimap package's: a task without one simply isn't on the map.
+    if (auto marker = gameObject()->GetComponent<kd::MinimapMarker>()) marker->SetEnabled(false);
+    if (levelFinish) GM->LevelComplete();
+    if (UseFade) GM->StartCoroutine(GM->fading());
+    // The walkers go to the box before the talk opens: a one-line talk shows its last line at
+    // once, and companions handed over after it would wait for the next talk instead.
+    if (WalkAfterTalk) HandWalkersToTheBox();
+    if (Dialogue) GM->Chatting();
+    else if (WalkAfterTalk) StartWalkers();
+}
+
+void KitchenTask::HandWalkersToTheBox() {
+    auto box = GM->gameObject()->GetComponent<ChatBox>();
+    box->WalkAfterChat = true;
+    for (size_t i = 0; i < WalkModels.size(); ++i) {
+        AIWalk& walk = WalkModels[i];
+        PeerField<kd::Ref<kd::GameObject>>(Peer(*walk.Model, "NavMeshTest"), "Destination") = walk.Destination.Get();
+        if (Dialogue) At(box->Models, static_cast<int>(i), "ChatBox.Models") = walk.Model.Get();
+    }
+    TheOne<ChatBox>()->WalkAfterChat = true;
+}
+
+void KitchenTask::StartWalkers() {
+    for (AIWalk& walk : WalkModels) {
+        kd::Component& walker = Peer(*walk.Model, "NavMeshTest");
+        PeerField<kd::Ref<kd::GameObject>>(walker, "Destination") = walk.Destination.Get();
+        walk.Model->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
+        walker.SetEnabled(true);
+    }
+}
+
+kd::Routine KitchenTask::WaitforTask() {
+    GM->CharacterControlsOff();
+    if (RootMotion) GM->Player->GetComponent<kd::Animator>()->applyRootMotion = true;
+    kd::GameObject& camera = *GM->MainCamera;
+    if (Camlerp) {
+        kd::Component& glide = Peer(camera, "CameraLerp");
+        PeerField<kd::Ref<kd::GameObject>>(glide, "Pos") = Camlerp.Get();
+        glide.SetEnabled(true);
+    }
+    for (auto [wanted, type] : {std::pair{CamMoveLeft, "CameraMoveLeft"}, std::pair{CamMoveRight, "CameraMoveRight"}}) {
+        if (!wanted) continue;
+        kd::Component& arc = Peer(camera, type);
+        arc.SetEnabled(true);
+        Peer(camera, "RPGCamera").SetEnabled(false);
+        if (Dialogue) PeerField<bool>(arc, "chat") = true;
+    }
+    co_await kd::WaitForSeconds{waitTime};
+    if (chatPosition) tempPlayer->SetRotation(chatPosition->Rotation());
+    if (!TaskAnim.Empty()) PlayClipState(*tempPlayer->GetComponent<kd::Animator>(), TaskAnim);
+    else if (GM->Level == kTrayLevel) tempPlayer->GetComponent<kd::Animator>()->SetBool("tray", false);
+    if (OnCar) {
+        GM->Car->GetComponent<kd::Rigidbody>()->drag = kBrakeDrag;
+        GM->VehicleCanvas->SetEnabled(false);
+        Invoke("RideAgain", kBrakeSeconds);
+    }
+    for (const char* type : {"PlayerAnimationC", "PlayerInputControllerC", "PlayerMove"}) Peer(*GM->Player, type).SetEnabled(true);
+    co_await kd::WaitForSeconds{kListDelay};
+    Enable();
+    Disable();
+}
+
+kd::Routine KitchenTask::LateEnablesDisables() {
+    co_await kd::WaitForSeconds{LateWaitTime};
+    if (RootMotion) GM->Player->GetComponent<kd::Animator>()->applyRootMotion = false;
+    if (!Dialogue) GM->CharacterControls();
+    LateEnable();
+    LateDisable();
+}
+
+void KitchenTask::Enable() { ActivateAll(EnableObjects); }
+void KitchenTask::Disable() { DeactivateAll(DisableObject); }
+void KitchenTask::LateEnable() { ActivateAll(LateEnableObjects); }
+void KitchenTask::LateDisable() { DeactivateAll(LateDisableObject); }
+
+void KitchenTask::RideAgain() { GM->Car->GetComponent<kd::Rigidbody>()->drag = kRideDrag; }
+
+struct KitchenTaskRegistration {
+    static void Fields(kd::TypeBuilder<KitchenTask>& t) {
+        using K = KitchenTask;
+        t.Field("GM", &K::GM);
+        t.Field("Ref", &K::Ref);
+        t.Field("Info", &K::Info);
+        t.Field("EnableObjects", &K::EnableObjects);
+        t.Field("DisableObject", &K::DisableObject);
+        t.Field("LateEnableObjects", &K::LateEnableObjects);
+        t.Field("LateDisableObject", &K::LateDisableObject);
+        t.Field("Dialogue", &K::Dialogue);
+        t.Field("TaskAnim", &K::TaskAnim);
+        t.Field("OnCar", &K::OnCar);
+        t.Field("levelFinish", &K::levelFinish);
+        t.Field("waitTime", &K::waitTime);
+        t.Field("LateWaitTime", &K::LateWaitTime);
+        t.Field("WalkAfterTalk", &K::WalkAfterTalk);
+        t.Field("Safai", &K::Safai);
+        t.Field("RootMotion", &K::RootMotion);
+        t.Field("CamMoveLeft", &K::CamMoveLeft);
+        t.Field("CamMoveRight", &K::CamMoveRight);
+        t.Field("Camlerp", &K::Camlerp);
+        t.Field("chatPosition", &K::chatPosition);
+        t.Field("tempPlayer", &K::tempPlayer);
+        t.Field("WalkModels", &K::WalkModels);
+        t.Field("UseFade", &K::UseFade);
+        t.Op("Enable", &K::Enable);
+        t.Op("Disable", &K::Disable);
+        t.Op("LateEnable", &K::LateEnable);
+        t.Op("LateDisable", &K::LateDisable);
+        t.Op("RideAgain", &K::RideAgain);
+    }
+};
+
+KD_REGISTER_RECORD(KitchenTask::AIWalk, "KitchenTask.AIWalk") {
+    t.Field("Model", &KitchenTask::AIWalk::Model);
+    t.Field("Destination", &KitchenTask::AIWalk::Destination);
+}
+KD_REGISTER(KitchenTask) { KitchenTaskRegistration::Fields(t); }
+
+}  // namespace kinday

@@ -1,0 +1,446 @@
+#include "game/level/GameManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/minimap/MinimapController.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/dialogue/ChatBox.h"
+#include "game/frontend/AdvertManager.h"
+#include "game/frontend/CLProgress.h"
+#include "game/frontend/ClickSound.h"
+#include "game/frontend/PrefKeys.h"
+#include "game/level/LevelEnbalesDisables.h"
+#include "game/level/Peers.h"
+#include "game/level/Quest.h"
+
+namespace kinday {
+
+bool GameManager::Run = false;
+
+namespace {
+
+constexpr const char* kLevelSelectionScene = "LevelSelector";
+constexpr const char* kLoadingScene = "Loading";
+constexpr const char* kHomeScene = "SplashScreen";
+constexpr int kRatingEvery = 5;
+constexpr int kLastLevel = 29;
+
+kd::CanvasGroup& GroupOf(kd::Image& image) { return *image.gameObject()->GetComponent<kd::CanvasGroup>(); }
+
+// Bytes in the UTF-8 character that starts with `lead`, so typing never shows half a character.
+size_t CharacterLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+bool KeepsEndingView(int level) {
+    constexpr std::array kLevels{0, 7, 11, 18, 20, 28};
+    return std::find(kLevels.begin(), kLevels.end(), level) != kLevels.end();
+}
+
+}  // namespace
+
+// ---- start and set-up ----------------------------------------------------------------------
+
+void GameManager::Start() {
+    kd::Time::SetTimeScale(1);
+    Level = kd::Stored().GetInt(prefs::kLevel);
+    // After the last level is won the stored level is one past the last zone; there is no zone to
+    // open, so the player goes back to choose one.
+    if (Level < 0 || static_cast<size_t>(Level) >= LevelZones.size()) {
+        kd::Log::Get().Warning("stored Level " + std::to_string(Level) + " has no zone (there are " +
+                               std::to_string(LevelZones.size()) + "); opening the level selection");
+        kd::SceneManager::Load(kLevelSelectionScene);
+        return;
+    }
+    LetsView();
+    Run = false;
+    GuiOff();
+    kd::GameObject& zone = *LevelZones[static_cast<size_t>(Level)];
+    PlayerPosition = zone.GetComponent<LevelEnbalesDisables>().Get();
+    zone.SetActive(true);
+    if (PlayerPosition->InstructionAtStart) {
+        StartCoroutine(Instructions());
+        MainCamera->SetActive(true);
+    }
+    LevelRequirement();
+}
+
+void GameManager::Update() {
+    if (!kd::Engine::Current().devShortcuts) return;
+    const kd::Input& input = kd::Engine::Current().input();
+    if (input.GetKey("L")) kd::SceneManager::Load(kLevelSelectionScene);
+    if (input.GetKey("N")) LevelComplete();
+}
+
+void GameManager::LetsView() {
+    GroupOf(*StartView).alpha = 1;
+    StartView->gameObject()->SetActive(true);
+    StartCoroutine(ViewRoutine());
+}
+
+kd::Routine GameManager::ViewRoutine() {
+    kd::CanvasGroup& group = GroupOf(*StartView);
+    while (group.alpha > 0) {
+        group.alpha = std::max(0.0f, group.alpha - 0.01f);
+        co_await kd::WaitForSeconds{0.0005f};
+    }
+    StartView->gameObject()->SetActive(false);
+}
+
+void GameManager::GuiOn() {
+    ActivateAll(PlayModeGUI);
+    Map->SetBool("On", true);
+}
+
+void GameManager::GuiOff() {
+    DeactivateAll(PlayModeGUI);
+    Map->SetBool("On", false);
+}
+
+void GameManager::CharacterControls() {
+    ActivateAll(CharacterGUI);
+    Joystick->SetActive(true);
+    VehicleCanvas->SetEnabled(false);
+}
+
+void GameManager::CharacterControlsOff() {
+    DeactivateAll(CharacterGUI);
+    Joystick->SetActive(false);
+}
+
+void GameManager::TrackOnMap(kd::GameObject* object) { Map->gameObject()->GetComponent<kd::MinimapController>()->SetTarget(object); }
+
+void GameManager::CarControls() {
+    ActivateAll(CarGUI);
+    VehicleCanvas->SetEnabled(true);
+    TrackOnMap(Car);
+}
+
+void GameManager::PlayerCar() {
+    CarCamera->SetActive(true);
+    MainCamera->SetActive(false);
+    Player->SetActive(false);
+    TrackOnMap(Car);
+}
+
+void GameManager::LevelPositions() {
+    kd::GameObject& marker = *PlayerPosition->LevelPosition;
+    Player->SetPosition(marker.Position());
+    Player->SetRotation(marker.Rotation());
+    Player->SetActive(true);
+    PeerField<kd::Ref<kd::GameObject>>(Peer(*MainCamera, "RPGCamera"), "target") = Player.Get();
+}
+
+void GameManager::ImageFade() { StartCoroutine(fading()); }
+
+kd::Routine GameManager::fading() {
+    f_Image->gameObject()->SetActive(true);
+    kd::CanvasGroup& group = GroupOf(*f_Image);
+    group.alpha = 0;
+    for (int i = 0; i < 21; ++i) {
+        group.alpha += 0.05f;
+        co_await kd::WaitForSeconds{0.005f};
+    }
+    co_await kd::WaitForSeconds{1.0f};
+    StartCoroutine(unFading());
+}
+
+kd::Routine GameManager::unFading() {
+    f_Image->gameObject()->SetActive(true);
+    kd::CanvasGroup& group = GroupOf(*f_Image);
+    group.alpha = 1;
+    for (int i = 0; i < 21; ++i) {
+        group.alpha -= 0.05f;
+        co_await kd::WaitForSeconds{0.005f};
+    }
+    f_Image->gameObject()->SetActive(false);
+}
+
+void GameManager::LevelInstructions() { StartCoroutine(Instructions()); }
+
+kd::Routine GameManager::Instructions() {
+    PlayerPosition->PlayerAnimationAtInstructions(Player->GetComponent<kd::Animator>());
+    co_await kd::WaitForSeconds{2.0f};
+    Instruction->SetActive(true);
+    StatementText->text.clear();
+    const std::string statement = At(gameObject()->GetComponent<Quest>()->LevelStatements, Level, "Quest.LevelStatements");
+    co_await kd::WaitForSeconds{1.0f};
+    for (size_t i = 0; i < statement.size();) {
+        const size_t length = std::min(CharacterLength(static_cast<unsigned char>(statement[i])), statement.size() - i);
+        StatementText->text += statement.substr(i, length);
+        i += length;
+        ButtonClick();
+        co_await kd::WaitForSeconds{kLetterTime};
+    }
+    co_await kd::WaitForSeconds{0.4f};
+    OkButton->SetActive(true);
+    kd::Time::SetTimeScale(0);
+}
+
+void GameManager::StartOk() {
+    kd::Time::SetTimeScale(1);
+    Instruction->SetActive(false);
+    PopupCanvas->gameObject()->SetActive(false);
+    GuiOn();
+    if (Level == 4 || Level == 14) CarControls();
+    else if (Level == 8) KickControls->SetActive(true);
+    else CharacterControls();
+    if (Level == 27) {
+        for (const auto& student : WalkGroundStudents) {
+            student->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
+            Peer(*student, "NavMeshTest").SetEnabled(true);
+        }
+    }
+    StartCoroutine(LevelInfo());
+}
+
+kd::Routine GameManager::LevelInfo() {
+    co_await kd::WaitForSeconds{1.0f};
+    Info->SetActive(true);
+    co_await kd::WaitForSeconds{0.5f};
+    InfoText->gameObject()->SetActive(true);
+}
+
+void GameManager::InfoOk() {
+    PopupCanvas->gameObject()->SetActive(false);
+    Info->SetActive(false);
+    kd::Time::SetTimeScale(1);
+}
+
+void GameManager::Outfit(const char* op) { CallOp(Peer(*gameObject(), "PlayerTexture"), op); }
+
+void GameManager::LevelRequirement() {
+    switch (Level) {
+        case 0: Outfit("Texture1"); break;
+        case 1: LevelPositions(); Outfit("Texture1"); break;
+        case 2: Outfit("Texture1"); break;
+        case 3: case 6: case 12: case 13: Outfit("Texture2"); LevelPositions(); break;
+        case 4:
+            MainCamera->SetActive(false);
+            CarCamera->SetActive(true);
+            Outfit("Texture2");
+            break;
+        case 5: Outfit("Texture2"); break;
+        case 7: case 9: case 10: case 11: case 15:
+        case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
+            LevelPositions();
+            Outfit("Texture2");
+            break;
+        case 8:
+            MainCamera->SetActive(false);
+            LevelPositions();
+            Outfit("Texture2");
+            break;
+        case 14:
+            Outfit("Texture2");
+            MainCamera->SetActive(false);
+            CarCamera->SetActive(true);
+            LevelPositions();
+            break;
+        case 16: case 17: case 19: case 21: LevelPositions(); Outfit("Texture3"); break;
+        case 18:
+            MainCamera->SetActive(true);
+            LevelPositions();
+            Outfit("Texture3");
+            break;
+        case 20: Outfit("Texture3"); break;
+        default: break;
+    }
+}
+
+void GameManager::PlayerUniform() {
+    if (Level >= 11 && Level <= 16) Outfit("Texture3");
+    else if (Level >= 0 && Level <= 2) Outfit("Texture1");
+    else Outfit("Texture2");
+}
+
+void GameManager::ButtonClick() { PlayClickIfSoundOn(*this, Click, kClickVolume); }
+
+void GameManager::EyeBlinkCutScene(std::string statement, float time) {
+    // Set after the activation and before the scene's own start runs, which reads them.
+    EyeCutScene->SetActive(true);
+    kd::Component& scene = Peer(*EyeCutScene, "EyeCutScene");
+    PeerField<std::string>(scene, "Statement") = statement;
+    PeerField<float>(scene, "TextTime") = time;
+}
+
+void GameManager::Chatting() {
+    auto box = gameObject()->GetComponent<ChatBox>();
+    box->SetEnabled(true);
+    box->LevelStatements();
+}
+
+// ---- outcome and pause ---------------------------------------------------------------------
+
+void GameManager::LevelComplete() {
+    GuiOff();
+    DeactivateAll(CharacterGUI);
+    if (kd::Stored().GetInt(prefs::kRated) != 1 && Level >= 1 && Level % kRatingEvery == 0) {
+        // The prompt calls Success once the player has answered or put it off.
+        RateUs->SetActive(true);
+        return;
+    }
+    StartCoroutine(LevelSuccessful());
+}
+
+void GameManager::Success() { StartCoroutine(LevelSuccessful()); }
+
+kd::Routine GameManager::LevelSuccessful() {
+    if (!KeepsEndingView(Level)) {
+        SuccessFailCam->SetActive(true);
+        MainCamera->SetActive(false);
+    }
+    co_await kd::WaitForSeconds{1.0f};
+    PopupCanvas->gameObject()->SetActive(true);
+    HideBanner();
+    if (Level == kLastLevel) {
+        WinEnd->SetActive(true);
+        co_await kd::WaitForSeconds{1.0f};
+        WinEndText->gameObject()->SetActive(true);
+        co_await kd::WaitForSeconds{5.0f};
+    } else {
+        Win->SetActive(true);
+        co_await kd::WaitForSeconds{6.5f};
+    }
+    kd::Time::SetTimeScale(0);
+}
+
+void GameManager::failLevel() { StartCoroutine(LevelFailed()); }
+
+kd::Routine GameManager::LevelFailed() {
+    if (Level != 2) {
+        SuccessFailCam->SetActive(true);
+        MainCamera->SetActive(false);
+    }
+    DeactivateAll(CharacterGUI);
+    GuiOff();
+    co_await kd::WaitForSeconds{2.0f};
+    PopupCanvas->gameObject()->SetActive(true);
+    Loose->SetActive(true);
+    kd::Time::SetTimeScale(0);
+}
+
+void GameManager::PauseMenu() {
+    PopupCanvas->gameObject()->SetActive(true);
+    Pause->SetActive(true);
+    kd::Time::SetTimeScale(0);
+}
+
+void GameManager::Resume() {
+    PopupCanvas->gameObject()->SetActive(false);
+    Pause->SetActive(false);
+    kd::Time::SetTimeScale(1);
+}
+
+void GameManager::Restart() { kd::SceneManager::Load(kLoadingScene); }
+
+void GameManager::Home() { kd::SceneManager::Load(kHomeScene); }
+
+void GameManager::NextLevel() {
+    gameObject()->GetComponent<CLProgress>()->UpdateLevel(prefs::kLevel, Level);
+    kd::SceneManager::Load(kLoadingScene);
+}
+
+void GameManager::HomeSuccess() {
+    gameObject()->GetComponent<CLProgress>()->UpdateLevel(prefs::kLevel, Level);
+    kd::SceneManager::Load(kHomeScene);
+}
+
+void GameManager::rateUs() { kd::Ptr<AdvertManager>(AdvertManager::Instance())->RateUs(); }
+
+void GameManager::HideBanner() {
+    BannerLink->gameObject()->SetActive(true);
+    BannerLink1->gameObject()->SetActive(true);
+}
+
+struct GameManagerRegistration {
+    static void Fields(kd::TypeBuilder<GameManager>& t) {
+        using G = GameManager;
+        t.Field("LevelZones", &G::LevelZones);
+        t.Field("MainCamera", &G::MainCamera);
+        t.Field("Car", &G::Car);
+        t.Field("SuccessFailCam", &G::SuccessFailCam);
+        t.Field("Player", &G::Player);
+        t.Field("CarCamera", &G::CarCamera);
+        t.Field("Level", &G::Level);
+        t.Field("Click", &G::Click);
+        t.Field("PlayModeGUI", &G::PlayModeGUI);
+        t.Field("CarGUI", &G::CarGUI);
+        t.Field("CharacterGUI", &G::CharacterGUI);
+        t.Field("f_Image", &G::f_Image);
+        t.Field("CarInButton", &G::CarInButton);
+        t.Field("StartView", &G::StartView);
+        t.Field("StatementText", &G::StatementText);
+        t.Field("OkButton", &G::OkButton);
+        t.Field("VehicleCanvas", &G::VehicleCanvas);
+        t.Field("Map", &G::Map);
+        t.Field("InfoText", &G::InfoText);
+        t.Field("WinEndText", &G::WinEndText);
+        t.Field("DanceBtns", &G::DanceBtns);
+        t.Field("EyeCutScene", &G::EyeCutScene);
+        t.Field("KickControls", &G::KickControls);
+        t.Field("LevelNineRace", &G::LevelNineRace);
+        t.Field("WalkGroundStudents", &G::WalkGroundStudents);
+        t.Field("Joystick", &G::Joystick);
+        t.Field("CutSceneSkipButton", &G::CutSceneSkipButton);
+        t.Field("BannerLink", &G::BannerLink);
+        t.Field("BannerLink1", &G::BannerLink1);
+        t.Field("PopupCanvas", &G::PopupCanvas);
+        t.Field("Instruction", &G::Instruction);
+        t.Field("Win", &G::Win);
+        t.Field("Loose", &G::Loose);
+        t.Field("RateUs", &G::RateUs);
+        t.Field("Pause", &G::Pause);
+        t.Field("Info", &G::Info);
+        t.Field("WinEnd", &G::WinEnd);
+        t.Static("Run", &G::Run);
+        t.Field("PlayerPosition", &G::PlayerPosition);
+    }
+    static void Ops(kd::TypeBuilder<GameManager>& t) {
+        using G = GameManager;
+        t.Op("LetsView", &G::LetsView);
+        t.Op("GuiOn", &G::GuiOn);
+        t.Op("GuiOff", &G::GuiOff);
+        t.Op("CharacterControls", &G::CharacterControls);
+        t.Op("CharacterControlsOff", &G::CharacterControlsOff);
+        t.Op("CarControls", &G::CarControls);
+        t.Op("PlayerCar", &G::PlayerCar);
+        t.Op("LevelPositions", &G::LevelPositions);
+        t.Op("ImageFade", &G::ImageFade);
+        t.Op("LevelInstructions", &G::LevelInstructions);
+        t.Op("StartOk", &G::StartOk);
+        t.Op("InfoOk", &G::InfoOk);
+        t.Op("LevelRequirement", &G::LevelRequirement);
+        t.Op("PlayerUniform", &G::PlayerUniform);
+        t.Op("ButtonClick", &G::ButtonClick);
+        t.Op("Chatting", &G::Chatting);
+        t.Op("LevelComplete", &G::LevelComplete);
+        t.Op("Success", &G::Success);
+        t.Op("failLevel", &G::failLevel);
+        t.Op("PauseMenu", &G::PauseMenu);
+        t.Op("Resume", &G::Resume);
+        t.Op("Restart", &G::Restart);
+        t.Op("Home", &G::Home);
+        t.Op("NextLevel", &G::NextLevel);
+        t.Op("HomeSuccess", &G::HomeSuccess);
+        t.Op("rateUs", &G::rateUs);
+        t.Op("HideBanner", &G::HideBanner);
+    }
+};
+
+KD_REGISTER(GameManager) {
+    GameManagerRegistration::Fields(t);
+    GameManagerRegistration::Ops(t);
+}
+
+}  // namespace kinday
