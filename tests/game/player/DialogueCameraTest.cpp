@@ -15,7 +15,7 @@ namespace {
 using kd::Vec3;
 using test::Near;
 
-class DialogueCameraTest : public ::testing::Test {
+class CameraDialogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kd::GameObject* player = world.Create("Player");
@@ -67,7 +67,7 @@ protected:
     CameraMoveRight* right = nullptr;
 };
 
-TEST_F(DialogueCameraTest, AnArcWithoutAConversationGivesTheCameraBackAfterTwoAndAHalfSeconds) {
+TEST_F(CameraDialogueTest, AnArcWithoutAConversationGivesTheCameraBackAfterTwoAndAHalfSeconds) {
     for (CameraArc* arc : {static_cast<CameraArc*>(right), static_cast<CameraArc*>(left), static_cast<CameraArc*>(right)}) {
         SCOPED_TRACE(arc->TypeName());
         kd::Log::Get().Clear();
@@ -91,7 +91,7 @@ TEST_F(DialogueCameraTest, AnArcWithoutAConversationGivesTheCameraBackAfterTwoAn
     }
 }
 
-TEST_F(DialogueCameraTest, AConversationHoldsTheArcUntilStopChat) {
+TEST_F(CameraDialogueTest, AConversationHoldsTheArcUntilStopChat) {
     BeginArc(left, true);
     world.RunSeconds(0.6f);
     const Vec3 held = camera->Position();
@@ -116,7 +116,7 @@ TEST_F(DialogueCameraTest, AConversationHoldsTheArcUntilStopChat) {
     EXPECT_FALSE(right->chat);
 }
 
-TEST_F(DialogueCameraTest, CameraMoveStartsOneArcNotTwo) {
+TEST_F(CameraDialogueTest, CameraMoveStartsOneArcNotTwo) {
     right->CameraMove();
     EXPECT_TRUE(right->Enabled());
     EXPECT_FALSE(rpg->Enabled());
@@ -127,7 +127,7 @@ TEST_F(DialogueCameraTest, CameraMoveStartsOneArcNotTwo) {
     EXPECT_FALSE(right->Enabled());
 }
 
-TEST_F(DialogueCameraTest, CameraLerpGlidesHoldsAndComesBackOnce) {
+TEST_F(CameraDialogueTest, CameraLerpGlidesHoldsAndComesBackOnce) {
     const Vec3 start = camera->Position();
     const kd::Quat startRot = camera->Rotation();
     kd::GameObject* marker = world.Create("Camlerp");
@@ -171,7 +171,7 @@ TEST_F(DialogueCameraTest, CameraLerpGlidesHoldsAndComesBackOnce) {
     EXPECT_GT(Vec3::Distance(camera->Position(), marker->Position()), 5);
 }
 
-TEST_F(DialogueCameraTest, AnEarlyComeBackStillGlidesAllTheWayBack) {
+TEST_F(CameraDialogueTest, AnEarlyComeBackStillGlidesAllTheWayBack) {
     const Vec3 start = camera->Position();
     kd::GameObject* marker = world.Create("Camlerp");
     marker->SetPosition({6, 4, 0});
@@ -184,7 +184,7 @@ TEST_F(DialogueCameraTest, AnEarlyComeBackStillGlidesAllTheWayBack) {
     EXPECT_LT(Vec3::Distance(camera->Position(), start), 0.1f * Vec3::Distance(start, {6, 4, 0}));
 }
 
-TEST_F(DialogueCameraTest, AZeroGlideTimeJumpsEvenInAPause) {
+TEST_F(CameraDialogueTest, AZeroGlideTimeJumpsEvenInAPause) {
     kd::GameObject* marker = world.Create("Camlerp");
     marker->SetPosition({2, 2, 2});
     glide->time = 0;

@@ -98,7 +98,7 @@ TEST_F(PlayerMoveTest, APauseMovesNothing) {
 
 // ---- sprint ---------------------------------------------------------------------------------
 
-class SprintTest : public ::testing::Test {
+class PlayerSprintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Floor();
@@ -121,7 +121,7 @@ protected:
     PlayerInputControllerC* sprint = nullptr;
 };
 
-TEST_F(SprintTest, StartsOnlyFromAStickAboveNineTenthsOnTheGround) {
+TEST_F(PlayerSprintTest, StartsOnlyFromAStickAboveNineTenthsOnTheGround) {
     struct Case {
         float stick;
         bool inAir;
@@ -143,7 +143,7 @@ TEST_F(SprintTest, StartsOnlyFromAStickAboveNineTenthsOnTheGround) {
     }
 }
 
-TEST_F(SprintTest, EachEndRestoresTheWalkSpeedInTheSameFrame) {
+TEST_F(PlayerSprintTest, EachEndRestoresTheWalkSpeedInTheSameFrame) {
     struct Case {
         const char* what;
         void (*end)(kd::Input&);
@@ -174,7 +174,7 @@ TEST_F(SprintTest, EachEndRestoresTheWalkSpeedInTheSameFrame) {
     }
 }
 
-TEST_F(SprintTest, ASprintLastsWhileTheStickStaysAtTwoHundredthsAndDisablingKeepsIt) {
+TEST_F(PlayerSprintTest, ASprintLastsWhileTheStickStaysAtTwoHundredthsAndDisablingKeepsIt) {
     Press(1);
     world.input().SetAxis("Vertical", 0.02f);
     world.Step(10);
