@@ -40,7 +40,7 @@ protected:
         o->SetPosition(at);
         world.Create("Body", o);
         auto* animator = o->AddComponent<kd::Animator>();
-        animator->controller.path = "player/anim/player.controller.json";
+        animator->controller.path = "anim/player.controller.json";
         auto* agent = o->AddComponent<kd::NavMeshAgent>();
         agent->speed = 3;
         agent->SetEnabled(false);

@@ -201,19 +201,19 @@ protected:
         sprint->SetEnabled(false);  // the tests set the sprint flag themselves
         if (stateMachine) {
             animator = player->AddComponent<kd::Animator>();
-            animator->controller.path = "player/anim/player.controller.json";
+            animator->controller.path = "anim/player.controller.json";
         } else {
             clips = player->AddComponent<kd::Animation>();
             clips->playAutomatically = false;
-            for (const char* c : {"idle", "walk", "run", "die"}) clips->clips.push_back({std::string("player/anim/") + c + ".clip.json"});
+            for (const char* c : {"idle", "walk", "run", "die"}) clips->clips.push_back({std::string("anim/") + c + ".clip.json"});
         }
         anim = player->AddComponent<PlayerAnimationC>();
         anim->b_Animator = stateMachine;
         anim->runMaxAnimationSpeed = 0.8f;
-        anim->idle.path = "player/anim/idle.clip.json";
-        anim->walk.path = "player/anim/walk.clip.json";
-        anim->run.path = "player/anim/run.clip.json";
-        anim->die.path = "player/anim/die.clip.json";
+        anim->idle.path = "anim/idle.clip.json";
+        anim->walk.path = "anim/walk.clip.json";
+        anim->run.path = "anim/run.clip.json";
+        anim->die.path = "anim/die.clip.json";
         world.Step(20);
         ASSERT_TRUE(player->GetComponent<kd::CharacterController>()->isGrounded());
     }

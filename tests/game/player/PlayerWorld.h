@@ -75,7 +75,8 @@ inline testing::AssertionResult Near(kd::Vec3 actual, kd::Vec3 expected, float t
 
 class PlayerWorld : public kd::test::TestWorld {
 public:
-    PlayerWorld() {
+    // Content (animations, the room scene) comes from tests/fixtures/player.
+    PlayerWorld() : TestWorld(std::string(KINDAY_TEST_FIXTURES) + "/player") {
         kd::InstallServices(engine, {.headless = true});
         Run() = false;
         ShopID() = 0;

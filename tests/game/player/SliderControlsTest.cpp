@@ -20,7 +20,7 @@ protected:
         world.Create("Body", player);
         world.Driver(0, player);
         animator = player->AddComponent<kd::Animator>();
-        animator->controller.path = "player/anim/player.controller.json";
+        animator->controller.path = "anim/player.controller.json";
         kd::GameObject* forward = world.Create("ForwardBar");
         forwardBar = forward->AddComponent<kd::Scrollbar>();
         forwardBar->value = 0.5f;
