@@ -81,17 +81,32 @@ TEST_F(PlayerRoom, TheStickWalksThePlayerWhereTheCameraLooks) {
 }
 
 TEST_F(PlayerRoom, WalkingBackIntoAWallNeverPutsTheCameraBehindIt) {
-    Stick(0, 100);  // full back: the camera's heading is +z, so towards the back wall at z = -6
-    const float wallFront = -6 + 0.15f;
-    bool pulledIn = false;
-    for (int i = 0; i < 150; ++i) {
-        world.Step();
-        EXPECT_GT(camera->Position().z, wallFront) << "frame " << i;
-        pulledIn = pulledIn || Vec3::Distance(camera->Position(), Aim()) < 3.5f;
+    // Facing +z the back wall (z = -6) is behind; facing +x the side wall (x = -6) is. The line of
+    // sight starts inside the player's own capsule, which must not hide either wall.
+    struct Case {
+        float yaw;
+        Vec3 away;  // unit vector from the room into the wall
+    };
+    for (const Case& c : {Case{0, {0, 0, -1}}, Case{90, {-1, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.yaw);
+        player->SetPosition({0, 0, 0});
+        rpg->x = c.yaw;
+        world.Step(2);
+        Stick(0, 100);  // full back
+        const float wallFront = 6 - 0.15f;
+        bool pulledIn = false;
+        for (int i = 0; i < 150; ++i) {
+            world.Step();
+            EXPECT_LT(Vec3::Dot(camera->Position(), c.away), wallFront) << "frame " << i;
+            pulledIn = pulledIn || Vec3::Distance(camera->Position(), Aim()) < 3.5f;
+        }
+        EXPECT_TRUE(pulledIn);
+        const float reached = Vec3::Dot(player->Position(), c.away);
+        EXPECT_NEAR(reached, wallFront - 0.3f, 0.05f) << "the wall stops the player at its radius";
+        EXPECT_NEAR(Vec3::Dot(camera->Position(), c.away), wallFront - 0.1f, 0.02f) << "the camera rests 0.1 in front";
+        ui->PointerUp(1, {200, 620});
+        world.Step(2);
     }
-    EXPECT_TRUE(pulledIn);
-    EXPECT_GT(player->Position().z, wallFront) << "the wall stops the player too";
-    EXPECT_LT(player->Position().z, wallFront + 0.5f);
 }
 
 }  // namespace
