@@ -34,7 +34,7 @@ class CameraRigTest : public ::testing::Test {
 protected:
     static constexpr int kLevel = 2;
     // The camera object as the level driver activates it: after the driver knows the level.
-    void Build(bool withSwing) {
+    void Build(bool withSwing, float followYaw = 20, CamStyleMove::CamMoves levelSwing = {100, 50}) {
         world.Floor();
         player = world.Walker("Player", {0, 0, 0});
         world.Driver(kLevel, player);
@@ -43,14 +43,14 @@ protected:
         camera->AddComponent<kd::Rigidbody>()->useGravity = false;
         rpg = camera->AddComponent<RPGCamera>();
         rpg->target = player;
-        rpg->LevelRotation = {0, 0, 20};
+        rpg->LevelRotation = {0, 0, followYaw};
         if (withSwing) {
             rpg->SetEnabled(false);
             swing = camera->AddComponent<CamStyleMove>();
             swing->target = player;
             swing->CamMoveSpeed = 5;  // set anew on creation
             swing->CamStopSpeed = 40;
-            swing->CM = {{}, {}, {100, 50}};
+            swing->CM = {{}, {}, levelSwing};
         }
         camera->SetActive(true);
         world.Step();
@@ -91,6 +91,23 @@ TEST_F(CameraRigTest, TheSwingEndsAfterEightyOverCamStopSpeedAndHandsOver) {
     EXPECT_NEAR(kd::Mathf::DeltaAngle(0, camera->EulerAngles().y), 20, 0.05f) << "the view shows LevelRotation";
     EXPECT_NEAR(camera->EulerAngles().x, 0, 0.05f);
     EXPECT_TRUE(world.Logged("50.")) << "the swing logs its yaw";
+}
+
+TEST_F(CameraRigTest, ASwingThatEndsOnTheFollowYawHandsOverWithoutAJump) {
+    // 80 degrees of swing at 80 deg/s falling by 40 deg/s²: from 80 it comes to rest on 0, where
+    // the follow camera starts.
+    Build(true, 0, {80, 0});
+    float last = kd::Mathf::DeltaAngle(0, camera->EulerAngles().y);
+    float largest = 0;
+    for (int i = 0; i < 180; ++i) {
+        world.Step();
+        const float yaw = kd::Mathf::DeltaAngle(0, camera->EulerAngles().y);
+        largest = std::max(largest, std::fabs(yaw - last));
+        last = yaw;
+    }
+    EXPECT_TRUE(rpg->Enabled());
+    EXPECT_NEAR(last, 0, 0.05f);
+    EXPECT_LT(largest, 80 * kd::test::kFrame + 0.01f) << "no step larger than the swing's own";
 }
 
 TEST_F(CameraRigTest, WithoutDecelerationTheSwingNeverEnds) {
