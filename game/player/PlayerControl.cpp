@@ -27,6 +27,8 @@ void PlayerControl::LateUpdate() {
         animator.SetBool("walk", true);
         animator.SetBool("back", false);
     }
+    // The W and S keys are development shortcuts: a player's phone has no keyboard.
+    if (!kd::Engine::Current().devShortcuts) return;
     const kd::Input& input = kd::Engine::Current().input();
     if (input.GetKeyDown("S")) set(false, true, false);
     else if (input.GetKeyDown("W")) set(!DriverRun(), false, DriverRun());

@@ -1,4 +1,5 @@
-// The forward/back scroll bar of the slider scheme (and the W and S keys): sets the player's
+// The forward/back scroll bar of the slider scheme (and, as development shortcuts, the W and S
+// keys): sets the player's
 // "walk", "back" and "run" booleans and playback speed. It moves nothing itself.
 #pragma once
 

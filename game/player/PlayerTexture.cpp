@@ -14,6 +14,7 @@ void PlayerTexture::Start() {
 }
 
 void PlayerTexture::Update() {
+    if (!kd::Engine::Current().devShortcuts) return;
     const kd::Input& input = kd::Engine::Current().input();
     if (input.GetKey("O")) Texture1();
     if (input.GetKey("T")) Texture2();

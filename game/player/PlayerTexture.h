@@ -21,7 +21,7 @@ public:
     kd::Ref<kd::MeshRenderer> rend2;                 // model 1's renderer, taken on start
 
     void Start() override;
-    // Development keys: O holds outfit 1, T outfit 2.
+    // Development keys (with the dev shortcuts on): O holds outfit 1, T outfit 2.
     void Update() override;
     void Texture1();
     void Texture2();

@@ -90,6 +90,12 @@ TEST_F(PlayerSliderTest, WAndSKeysPressedAndReleased) {
     Preset(true, false, true, 0.7f);
     world.input().SetKey("S", true);
     world.Step();
+    ExpectState(true, false, true, 0.7f);  // development shortcuts only
+    world.input().SetKey("S", false);
+    world.Step();
+    world.engine.devShortcuts = true;
+    world.input().SetKey("S", true);
+    world.Step();
     ExpectState(false, true, false, 0.7f);
     world.input().SetKey("S", false);
     world.Step();
@@ -136,6 +142,7 @@ TEST_F(PlayerSliderTest, TurnBarTurnsAtFiftyDegreesASecondEitherWay) {
 }
 
 TEST_F(PlayerSliderTest, StopControlsBlocksTheBarAndKeysButNotTheTurn) {
+    world.engine.devShortcuts = true;
     PlayerControl::stopControls = true;
     forwardBar->SetValue(0.9f);
     turnBar->SetValue(0.9f);
@@ -229,7 +236,10 @@ TEST_F(PlayerTextureTest, TheRendererIsChosenOnceTheTextureAtEachCall) {
 }
 
 TEST_F(PlayerTextureTest, OAndTKeysHoldOutfitsOneThenTwo) {
+    world.input().SetKey("O", true);
     world.Step();
+    EXPECT_EQ(Tex(0), "player/tex/start.png") << "development shortcuts only";
+    world.engine.devShortcuts = true;
     world.input().SetKey("O", true);
     world.Step();
     EXPECT_EQ(Tex(0), "player/tex/home0.png");
