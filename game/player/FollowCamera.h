@@ -6,7 +6,7 @@
 
 namespace kinday::follow {
 
-// Tolerance of the drag: axis units to degrees, per frame.
+// Scales the drag: degrees = axis delta × xSpeed (or ySpeed) × this, each frame.
 inline constexpr float kDragScale = 0.02f;
 // How far in front of a wall the camera stops.
 inline constexpr float kWallGap = 0.1f;
