@@ -15,11 +15,14 @@ namespace {
 
 constexpr float kMaxRay = 1e5f;  // an "infinite" ray still needs an end point
 
-// Closest hit that also remembers which child of a compound was hit.
+// Closest hit that also remembers which child of a compound was hit. A collider the ray starts
+// inside reports a hit at the origin in some directions and not in others; it is never reported,
+// so a line test from a character's eyes sees past the character's own capsule.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
     int child = -1;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
         btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return f;

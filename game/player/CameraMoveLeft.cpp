@@ -1,0 +1,7 @@
+#include "game/player/CameraMoveLeft.h"
+
+namespace kinday {
+
+KD_REGISTER(CameraMoveLeft) { RegisterArc(t); }
+
+}  // namespace kinday
