@@ -8,6 +8,10 @@
 namespace kinday {
 
 void PlayerTexture::Start() {
+    if (!rend || !rend2) TakeRenderers();
+}
+
+void PlayerTexture::TakeRenderers() {
     // The renderer is chosen once; the texture index is read again at every change of outfit.
     rend = Player.at(ShopCharacter())->GetComponent<kd::MeshRenderer>().Get();
     rend2 = Player.at(1)->GetComponent<kd::MeshRenderer>().Get();
@@ -25,6 +29,8 @@ void PlayerTexture::Texture2() { Wear(tex2); }
 void PlayerTexture::Texture3() { Wear(tex3); }
 
 void PlayerTexture::Wear(const std::vector<kd::Asset<kd::TextureFile>>& set) {
+    // The level driver dresses the player from its own start, which may come before this one's.
+    if (!rend || !rend2) TakeRenderers();
     rend->SetMainTexture(set.at(ShopCharacter()).path);
     rend2->SetMainTexture(set.at(1).path);
 }

@@ -28,6 +28,7 @@ public:
     void Texture3();
 
 private:
+    void TakeRenderers();
     void Wear(const std::vector<kd::Asset<kd::TextureFile>>& set);
 };
 

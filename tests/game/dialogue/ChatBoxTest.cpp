@@ -170,8 +170,9 @@ TEST(ChatBoxTalks, ClosingEndsTheDialogueCameraArcThatBelongsToTheTalk) {
         camera->GetComponent<CameraMoveLeft>()->chat = c.left;
         w.GM().Chatting();
         w.PlayToTheEnd();
-        EXPECT_EQ(camera->GetComponent<CameraMoveRight>()->stops, c.rightStops);
-        EXPECT_EQ(camera->GetComponent<CameraMoveLeft>()->stops, c.leftStops);
+        w.RunSeconds(0.6f);  // a stopped arc comes back in half a second and lets go of the talk
+        EXPECT_EQ(camera->GetComponent<CameraMoveRight>()->chat, c.right && c.rightStops == 0);
+        EXPECT_EQ(camera->GetComponent<CameraMoveLeft>()->chat, c.left && c.leftStops == 0);
     }
 }
 

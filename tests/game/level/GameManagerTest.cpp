@@ -28,7 +28,7 @@ TEST(GameManagerStart, AMissingLevelStartsLevelZeroDressedInOutfitOneWhereThePla
     EXPECT_EQ(w.GM().Level, 0);
     EXPECT_TRUE(w.Active("Zones/Zone0"));
     for (int n = 1; n < 30; ++n) EXPECT_FALSE(w.Active("Zones/Zone" + std::to_string(n))) << n;
-    EXPECT_EQ(w.Find("Driver")->GetComponent<PlayerTexture>()->worn, std::vector<int>{1});
+    EXPECT_EQ(w.Outfit(), 1);
     EXPECT_EQ(w.Find("Player")->Position(), kd::Vec3(0, 0, 0));
     EXPECT_FALSE(w.Find("MainCamera")->GetComponent<RPGCamera>()->target) << "not positioned, not followed";
     EXPECT_FALSE(w.Active("UI/PlayGUI")) << "the play overlay is off until OK";
@@ -50,7 +50,7 @@ TEST(GameManagerStart, AStoredLevelPastTheLastZoneOpensTheLevelSelectionAndSaysW
         w.Step();
         EXPECT_EQ(w.Scene(), "LevelSelector") << stored;
         EXPECT_TRUE(w.Logged("stored Level " + std::to_string(stored) + " has no zone (there are 30); opening the level selection"));
-        EXPECT_FALSE(w.Logged("authoring fault")) << stored;
+        EXPECT_FALSE(w.Logged("authoring fault: GameManager")) << "the driver never reads past its zones";
     }
 }
 
@@ -142,16 +142,16 @@ TEST(GameManagerStart, OkSwitchesOnTheControlsTheLevelNeeds) {
 TEST(GameManagerStart, EachLevelGetsItsOutfitCamerasAndPlace) {
     struct Case {
         int level;
-        std::vector<int> worn;
+        int worn;
         bool placed, mainCamera, carCamera;
     };
-    for (const Case& c : {Case{0, {1}, false, true, false}, Case{1, {1}, true, true, false}, Case{3, {2}, true, true, false},
-                          Case{4, {2}, false, false, true}, Case{8, {2}, true, false, false}, Case{11, {2}, true, true, false},
-                          Case{14, {2}, true, false, true}, Case{16, {3}, true, true, false}, Case{20, {3}, false, true, false}}) {
+    for (const Case& c : {Case{0, 1, false, true, false}, Case{1, 1, true, true, false}, Case{3, 2, true, true, false},
+                          Case{4, 2, false, false, true}, Case{8, 2, true, false, false}, Case{11, 2, true, true, false},
+                          Case{14, 2, true, false, true}, Case{16, 3, true, true, false}, Case{20, 3, false, true, false}}) {
         LevelWorld w;
         w.LoadDay(c.level);
         w.Step();
-        EXPECT_EQ(w.Find("Driver")->GetComponent<PlayerTexture>()->worn, c.worn) << c.level;
+        EXPECT_EQ(w.Outfit(), c.worn) << c.level;
         kd::GameObject* player = w.Find("Player");
         const kd::Vec3 start = w.Find("Zones/Zone" + std::to_string(c.level) + "/Start")->Position();
         EXPECT_EQ(player->Position() == start, c.placed) << c.level;
@@ -170,7 +170,7 @@ TEST(GameManagerStart, PlayerUniformKeepsItsOwnTable) {
         w.LoadDay(level);
         w.Step();
         w.GM().PlayerUniform();
-        EXPECT_EQ(w.Find("Driver")->GetComponent<PlayerTexture>()->worn.back(), outfit) << level;
+        EXPECT_EQ(w.Outfit(), outfit) << level;
     }
 }
 

@@ -53,8 +53,8 @@ TEST(LevelFlow, ATypicalLevelFromTheKitchenToTheNextLevel) {
     EXPECT_FALSE(w.Active("Zones/Zone3/Checkpoint"));
     w.Click("UI/DialogBox/Close");
     EXPECT_TRUE(w.Active("Zones/Zone3/Checkpoint"));
-    EXPECT_EQ(w.Find("MainCamera")->GetComponent<CameraMoveLeft>()->stops, 1);
     w.RunSeconds(2.5f);
+    EXPECT_FALSE(w.Find("MainCamera")->GetComponent<CameraMoveLeft>()->chat) << "the talk's arc came back";
     EXPECT_TRUE(w.Active("UI/Walk"));
     EXPECT_TRUE(w.Active("UI/PlayGUI"));
     EXPECT_EQ(InfoLine(w), "Go to the door");

@@ -20,6 +20,13 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelStandIns.h"
 #include "game/level/SuccessBanner.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/characters/NavMeshTest.h"
+#include "game/player/CameraLerp.h"
+#include "game/player/CameraMoveLeft.h"
+#include "game/player/CameraMoveRight.h"
+#include "game/player/PlayerTexture.h"
+#include "game/player/RPGCamera.h"
 #include "harness/TestWorld.h"
 
 namespace kinday::test {
@@ -54,6 +61,15 @@ public:
     }
     // "Loading" leads back into the gameplay scene, as in the game.
     void LoadingLeadsToTheDay() { engine.scenes().Register("Loading", kDayScene); }
+
+    // The outfit the player wears now: 1, 2 or 3 by the texture on the first model; 0 for none.
+    int Outfit() {
+        const std::string& texture = Find("Player/Model0")->GetComponent<kd::MeshRenderer>()->material.mainTexture.path;
+        if (texture.find("home0") != std::string::npos) return 1;
+        if (texture.find("uniform0") != std::string::npos) return 2;
+        if (texture.find("dress0") != std::string::npos) return 3;
+        return 0;
+    }
 
     GameManager& GM() { return *Find("Driver")->GetComponent<GameManager>(); }
     ChatBox& Box() { return *Find("Driver")->GetComponent<ChatBox>(); }
