@@ -325,6 +325,7 @@ void Physics::FixedStep(float dt) {
         if (m->getNumContacts() > 0 && (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()))
             m->clearManifold();
     }
+    impl_->dispatcher.triggerOverlaps.clear();
     impl_->world.stepSimulation(dt, 0);
     WriteBack();
     CollectAndDispatch();

@@ -156,6 +156,13 @@ void Physics::CollectAndDispatch() {
             contacts.push_back(info);
         }
     }
+    // Trigger pairs of convex shapes were answered yes or no during the step, without manifolds.
+    for (const auto& [oa, ob] : impl_->dispatcher.triggerOverlaps) {
+        Collider* ca = ColliderOf(oa, -1);
+        Collider* cb = ColliderOf(ob, -1);
+        if (!ca || !cb || ca == cb || SameThing(ca, cb)) continue;
+        if (IsTriggerVolume(ca) || IsTriggerVolume(cb)) triggers.push_back(TriggerPair(ca, cb));
+    }
     std::sort(triggers.begin(), triggers.end());
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
     std::stable_sort(contacts.begin(), contacts.end(), [](const ContactInfo& x, const ContactInfo& y) { return x.pair < y.pair; });

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace kd {
 
@@ -39,7 +40,7 @@ struct ContactInfo {
 
 struct Physics::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerAwareDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
