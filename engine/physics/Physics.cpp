@@ -49,7 +49,12 @@ btTransform ObjectPose(const Collider* c) {
 
 }  // namespace
 
-Physics::Physics() : impl_(std::make_unique<Impl>()) { impl_->world.setGravity(ToBt(gravity_)); }
+Physics::Physics() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(ToBt(gravity_));
+    // A moving proxy's box in the broadphase tree is stretched ahead of its motion by half its size,
+    // so a walker is refiled (and its pairs searched for) every few steps instead of every step.
+    impl_->broadphase.setVelocityPrediction(0.5f);
+}
 
 Physics::~Physics() {
     // Components normally leave first (the engine deletes objects before services); anything still
