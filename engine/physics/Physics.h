@@ -19,6 +19,8 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btVector3;
+struct btBroadphaseProxy;
 
 namespace kd {
 
@@ -84,6 +86,10 @@ public:
     // of a frame that has already queried the world.
     void SyncTransforms();
     btDiscreteDynamicsWorld& World();
+    // The broadphase proxies of static solid colliders and dynamic bodies whose boxes overlap
+    // [lo, hi], appended to `out`: what can stop a mover that passes through moving things,
+    // found without walking the tree that holds every mover.
+    void OverlapLevelAndBodies(const btVector3& lo, const btVector3& hi, std::vector<btBroadphaseProxy*>& out);
     // The collider a Bullet object (and compound child index, or -1) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 

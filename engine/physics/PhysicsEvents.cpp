@@ -102,6 +102,7 @@ void Physics::SendTrigger(const ColliderPair& p, int kind) {
 
 void Physics::RemoveCollider(Collider* c) {
     Unregister(impl_->colliders, c);
+    std::erase(impl_->recentStatics, c);
     ColliderState& st = c->State();
     if (st.object) impl_->world.removeCollisionObject(st.object.get());
     st.object.reset();

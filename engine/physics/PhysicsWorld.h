@@ -47,6 +47,9 @@ struct Physics::Impl {
 
     std::vector<Collider*> colliders;  // enabled and active
     std::vector<Rigidbody*> bodies;    // enabled and active
+    // Static solids filed since Bullet last moved its idle proxies to its tree of fixed objects:
+    // until then they sit in the moving tree, where the movers' level-only sweeps do not look.
+    std::vector<Collider*> recentStatics;
     std::vector<ColliderPair> triggerPairs;  // overlapping after the last step
     std::vector<ColliderPair> contactPairs;  // touching after the last step
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed at the end of a sync
