@@ -54,6 +54,13 @@ btTransform ObjectPose(const Collider* c) {
 
 }  // namespace
 
+namespace {
+// Movers ask for the service several times a move, and the engine's lookup is a dynamic_cast per
+// service. The service forgets itself here when it goes, so a hit is always a live service.
+Physics* cachedPhysics = nullptr;
+const Engine* cachedEngine = nullptr;
+}  // namespace
+
 Physics::Physics() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBt(gravity_));
     // A moving proxy's box in the broadphase tree is stretched ahead of its motion by half its size,
@@ -66,6 +73,7 @@ Physics::Physics() : impl_(std::make_unique<Impl>()) {
 }
 
 Physics::~Physics() {
+    if (cachedPhysics == this) cachedPhysics = nullptr, cachedEngine = nullptr;
     // Components normally leave first (the engine deletes objects before services); anything still
     // registered lets go of its Bullet objects here so nothing dangles.
     for (Collider* c : impl_->colliders) {
@@ -82,10 +90,15 @@ Physics::~Physics() {
     }
 }
 
+
 Physics* Physics::Get() {
     Engine& engine = Engine::Current();
-    if (auto* p = engine.GetService<Physics>()) return p;
-    return engine.AddService<Physics>();
+    if (cachedPhysics && cachedEngine == &engine) return cachedPhysics;
+    Physics* p = engine.GetService<Physics>();
+    if (!p) p = engine.AddService<Physics>();
+    cachedPhysics = p;
+    cachedEngine = &engine;
+    return p;
 }
 
 Physics* Physics::Find(Engine* engine) {
