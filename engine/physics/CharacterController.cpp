@@ -124,7 +124,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 // Bullet's own sweep finds candidates by marching a fattened ray through the broadphase tree, which
 // costs more than the short sweeps of a walking capsule; one box test over the swept bounds finds
-// the same candidates for less.
+// the same candidates for less. A mover that passes through moving things asks the physics service
+// for level pieces and bodies only, so it does not walk the tree that holds every other mover.
 struct ProxyCollector : btBroadphaseAabbCallback {
     std::vector<btBroadphaseProxy*>& out;
     explicit ProxyCollector(std::vector<btBroadphaseProxy*>& out) : out(out) {}

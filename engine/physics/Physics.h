@@ -3,7 +3,8 @@
 // Each fixed step: objects moved by scripts (or agents) are pushed to Bullet, forces and drag are
 // applied, the world advances by the fixed step, dynamic bodies write their poses back, and then
 // the overlapping trigger pairs and the new solid contacts are worked out from Bullet's contact
-// manifolds, compared with the previous step's, and dispatched to components. Nothing gameplay-side
+// manifolds (convex trigger pairs from a yes/no test run during the step instead), compared with
+// the previous step's, and dispatched to components. Nothing gameplay-side
 // ever runs inside a Bullet callback. A collider that stops being enabled and active sends the
 // leave events of its pairs at once, while both colliders still exist, so a handler never receives
 // a collider that is gone.

@@ -1,5 +1,6 @@
 // Trigger and collision events. After each step the overlapping (trigger, other) pairs and the
-// touching solid pairs are read from Bullet's contact manifolds into sorted sets; the differences
+// touching solid pairs are read from Bullet's contact manifolds, and from the yes/no overlaps of
+// convex trigger pairs (TriggerOverlap.h), into sorted sets; the differences
 // with the previous step's sets are the enter / exit / begin events, the common part the stays.
 // Handlers may destroy, disable or deactivate anything, so every event re-resolves its colliders and
 // receivers by handle, and an enter or stay whose pair has meanwhile been removed is dropped.
