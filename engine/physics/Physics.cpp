@@ -90,7 +90,6 @@ Physics::~Physics() {
     }
 }
 
-
 Physics* Physics::Get() {
     Engine& engine = Engine::Current();
     if (cachedPhysics && cachedEngine == &engine) return cachedPhysics;
