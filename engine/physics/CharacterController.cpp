@@ -124,7 +124,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 // Bullet's own sweep finds candidates by marching a fattened ray through the broadphase tree, which
 // costs more than the short sweeps of a walking capsule; one box test over the swept bounds finds
-// the same candidates for less.
+// the same candidates for less. A mover that passes through moving things asks the physics service
+// for level pieces and bodies only, so it does not walk the tree that holds every other mover.
 struct ProxyCollector : btBroadphaseAabbCallback {
     std::vector<btBroadphaseProxy*>& out;
     explicit ProxyCollector(std::vector<btBroadphaseProxy*>& out) : out(out) {}
@@ -134,7 +135,7 @@ struct ProxyCollector : btBroadphaseAabbCallback {
     }
 };
 
-void SweepWorld(btCollisionWorld& world, const btConvexShape* shape, const btTransform& from, const btTransform& to,
+void SweepWorld(Physics& physics, bool levelAndBodiesOnly, const btConvexShape* shape, const btTransform& from, const btTransform& to,
                 btCollisionWorld::ConvexResultCallback& cb) {
     btVector3 lo, hi, lo1, hi1;
     shape->getAabb(from, lo, hi);
@@ -144,7 +145,8 @@ void SweepWorld(btCollisionWorld& world, const btConvexShape* shape, const btTra
     static thread_local std::vector<btBroadphaseProxy*> proxies;
     proxies.clear();
     ProxyCollector collect(proxies);
-    world.getBroadphase()->aabbTest(lo, hi, collect);
+    if (levelAndBodiesOnly) physics.OverlapLevelAndBodies(lo, hi, proxies);
+    else physics.World().getBroadphase()->aabbTest(lo, hi, collect);
     for (btBroadphaseProxy* proxy : proxies) {
         if (!cb.needsCollision(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -209,7 +211,7 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, Hit& hit) {
     if (motion.y >= 0)
         if (auto* ground = static_cast<Collider*>(Object::Resolve(flatGround_))) skip = ground->State().object.get();
     SweepCallback cb(State().object.get(), skip, self, motion, BlockingGroups());
-    SweepWorld(physics_->World(), static_cast<const btConvexShape*>(State().shape.get()), a, b, cb);
+    SweepWorld(*physics_, !collidesWithMoving, static_cast<const btConvexShape*>(State().shape.get()), a, b, cb);
     const bool general = cb.hasHit() && cb.m_closestHitFraction <= cb.bestT;
     if (!general && cb.bestT > 1) return false;
     hit.distance = (general ? cb.m_closestHitFraction : cb.bestT) * length;

@@ -42,6 +42,11 @@ btTransform PoseInBody(const Collider* c, const GameObject* bodyObject) {
     return ToBt(m.TransformPoint(Vec3::Zero()), rot.Normalized()) * c->State().local;
 }
 
+// btDbvtBroadphase keeps proxies that have not moved for a while in its second tree.
+bool InFixedTree(const btBroadphaseProxy* proxy) {
+    return !proxy || static_cast<const btDbvtProxy*>(proxy)->stage == btDbvtBroadphase::STAGECOUNT;
+}
+
 btTransform ObjectPose(const Collider* c) {
     const GameObject* go = c->gameObject();
     return ToBt(go->Position(), c->IsMover() ? Quat::Identity() : go->Rotation());
@@ -49,9 +54,26 @@ btTransform ObjectPose(const Collider* c) {
 
 }  // namespace
 
-Physics::Physics() : impl_(std::make_unique<Impl>()) { impl_->world.setGravity(ToBt(gravity_)); }
+namespace {
+// Movers ask for the service several times a move, and the engine's lookup is a dynamic_cast per
+// service. The service forgets itself here when it goes, so a hit is always a live service.
+Physics* cachedPhysics = nullptr;
+const Engine* cachedEngine = nullptr;
+}  // namespace
+
+Physics::Physics() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(ToBt(gravity_));
+    // A moving proxy's box in the broadphase tree is stretched ahead of its motion by half its size,
+    // so a walker is refiled (and its pairs searched for) every few steps instead of every step.
+    impl_->broadphase.setVelocityPrediction(0.5f);
+    // Only what is awake is re-measured each step. Static solids sleep, as Bullet's own static
+    // bodies do, so the broadphase moves them to its tree of fixed objects; one that is moved is
+    // filed again as moving (SyncCollider).
+    impl_->world.setForceUpdateAllAabbs(false);
+}
 
 Physics::~Physics() {
+    if (cachedPhysics == this) cachedPhysics = nullptr, cachedEngine = nullptr;
     // Components normally leave first (the engine deletes objects before services); anything still
     // registered lets go of its Bullet objects here so nothing dangles.
     for (Collider* c : impl_->colliders) {
@@ -70,8 +92,12 @@ Physics::~Physics() {
 
 Physics* Physics::Get() {
     Engine& engine = Engine::Current();
-    if (auto* p = engine.GetService<Physics>()) return p;
-    return engine.AddService<Physics>();
+    if (cachedPhysics && cachedEngine == &engine) return cachedPhysics;
+    Physics* p = engine.GetService<Physics>();
+    if (!p) p = engine.AddService<Physics>();
+    cachedPhysics = p;
+    cachedEngine = &engine;
+    return p;
 }
 
 Physics* Physics::Find(Engine* engine) {
@@ -80,6 +106,24 @@ Physics* Physics::Find(Engine* engine) {
 }
 
 btDiscreteDynamicsWorld& Physics::World() { return impl_->world; }
+
+void Physics::OverlapLevelAndBodies(const btVector3& lo, const btVector3& hi, std::vector<btBroadphaseProxy*>& out) {
+    struct Collect : btDbvt::ICollide {
+        std::vector<btBroadphaseProxy*>& out;
+        explicit Collect(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+        void Process(const btDbvtNode* leaf) override { out.push_back(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    } collect(out);
+    btDbvt& fixed = impl_->broadphase.m_sets[1];
+    if (fixed.m_root) fixed.collideTV(fixed.m_root, btDbvtVolume::FromMM(lo, hi), collect);
+    // The moving tree also holds every mover; the few level pieces and bodies in it are known here.
+    auto add = [&](btCollisionObject* o) {
+        btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+        if (proxy && !InFixedTree(proxy) && TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) out.push_back(proxy);
+    };
+    for (Collider* c : impl_->recentStatics) add(c->State().object.get());
+    for (Rigidbody* b : impl_->bodies)
+        if (!b->State().kinematic) add(b->State().body.get());
+}
 
 void Physics::SetGravity(Vec3 g) {
     gravity_ = g;
@@ -177,9 +221,12 @@ void Physics::SyncCollider(Collider* c) {
     int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     st.object->setCollisionFlags(flags);
-    st.object->forceActivationState(moving ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Static triggers stay awake: a body asleep inside one must keep being reported as inside.
+    st.object->forceActivationState(moving ? DISABLE_DEACTIVATION : trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
     st.group = wanted;
     world.addCollisionObject(st.object.get(), wanted, MaskFor(wanted));
+    auto& recent = impl_->recentStatics;
+    if (wanted == group::kStatic && std::find(recent.begin(), recent.end(), c) == recent.end()) recent.push_back(c);
 }
 
 void Physics::SyncBody(Rigidbody* b) {
@@ -325,7 +372,12 @@ void Physics::FixedStep(float dt) {
         if (m->getNumContacts() > 0 && (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()))
             m->clearManifold();
     }
+    impl_->dispatcher.triggerOverlaps.clear();
     impl_->world.stepSimulation(dt, 0);
+    std::erase_if(impl_->recentStatics, [](Collider* c) {
+        const ColliderState& st = c->State();
+        return !st.object || st.group != group::kStatic || InFixedTree(st.object->getBroadphaseHandle());
+    });
     WriteBack();
     CollectAndDispatch();
 }

@@ -3,7 +3,8 @@
 // Each fixed step: objects moved by scripts (or agents) are pushed to Bullet, forces and drag are
 // applied, the world advances by the fixed step, dynamic bodies write their poses back, and then
 // the overlapping trigger pairs and the new solid contacts are worked out from Bullet's contact
-// manifolds, compared with the previous step's, and dispatched to components. Nothing gameplay-side
+// manifolds (convex trigger pairs from a yes/no test run during the step instead), compared with
+// the previous step's, and dispatched to components. Nothing gameplay-side
 // ever runs inside a Bullet callback. A collider that stops being enabled and active sends the
 // leave events of its pairs at once, while both colliders still exist, so a handler never receives
 // a collider that is gone.
@@ -19,6 +20,8 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btVector3;
+struct btBroadphaseProxy;
 
 namespace kd {
 
@@ -84,6 +87,10 @@ public:
     // of a frame that has already queried the world.
     void SyncTransforms();
     btDiscreteDynamicsWorld& World();
+    // The broadphase proxies of static solid colliders and dynamic bodies whose boxes overlap
+    // [lo, hi], appended to `out`: what can stop a mover that passes through moving things,
+    // found without walking the tree that holds every mover.
+    void OverlapLevelAndBodies(const btVector3& lo, const btVector3& hi, std::vector<btBroadphaseProxy*>& out);
     // The collider a Bullet object (and compound child index, or -1) stands for.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 

@@ -1,5 +1,6 @@
 // Trigger and collision events. After each step the overlapping (trigger, other) pairs and the
-// touching solid pairs are read from Bullet's contact manifolds into sorted sets; the differences
+// touching solid pairs are read from Bullet's contact manifolds, and from the yes/no overlaps of
+// convex trigger pairs (TriggerOverlap.h), into sorted sets; the differences
 // with the previous step's sets are the enter / exit / begin events, the common part the stays.
 // Handlers may destroy, disable or deactivate anything, so every event re-resolves its colliders and
 // receivers by handle, and an enter or stay whose pair has meanwhile been removed is dropped.
@@ -102,6 +103,7 @@ void Physics::SendTrigger(const ColliderPair& p, int kind) {
 
 void Physics::RemoveCollider(Collider* c) {
     Unregister(impl_->colliders, c);
+    std::erase(impl_->recentStatics, c);
     ColliderState& st = c->State();
     if (st.object) impl_->world.removeCollisionObject(st.object.get());
     st.object.reset();
@@ -155,6 +157,13 @@ void Physics::CollectAndDispatch() {
             info.velocityB = VelocityOf(swapped ? oa : ob);
             contacts.push_back(info);
         }
+    }
+    // Trigger pairs of convex shapes were answered yes or no during the step, without manifolds.
+    for (const auto& [oa, ob] : impl_->dispatcher.triggerOverlaps) {
+        Collider* ca = ColliderOf(oa, -1);
+        Collider* cb = ColliderOf(ob, -1);
+        if (!ca || !cb || ca == cb || SameThing(ca, cb)) continue;
+        if (IsTriggerVolume(ca) || IsTriggerVolume(cb)) triggers.push_back(TriggerPair(ca, cb));
     }
     std::sort(triggers.begin(), triggers.end());
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace kd {
 
@@ -39,13 +40,16 @@ struct ContactInfo {
 
 struct Physics::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerAwareDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Collider*> colliders;  // enabled and active
     std::vector<Rigidbody*> bodies;    // enabled and active
+    // Static solids filed since Bullet last moved its idle proxies to its tree of fixed objects:
+    // until then they sit in the moving tree, where the movers' level-only sweeps do not look.
+    std::vector<Collider*> recentStatics;
     std::vector<ColliderPair> triggerPairs;  // overlapping after the last step
     std::vector<ColliderPair> contactPairs;  // touching after the last step
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed at the end of a sync

@@ -1,4 +1,10 @@
 #include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/BulletTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsHarness.h"
 
 namespace kd::test {
@@ -200,6 +206,55 @@ TEST_F(PhysicsMoverTest, PushesOutOfAnOverlapAndBlocksAnotherMover) {
     EXPECT_GT(c->gameObject()->Position().z, 2.3f) << "slid round the one standing off centre";
     EXPECT_LT(c->gameObject()->Position().x, 9 - 0.2f);
     EXPECT_TRUE(Near(d->gameObject()->Position(), {9.3f, 0.01f, 2}, 1e-4f)) << "standing a skin above the floor, unmoved";
+}
+
+TEST_F(PhysicsMoverTest, ALevelOnlyMoverStopsAtNewAndOldLevelAndAtBodiesButNotAtMoversOrMovedPieces) {
+    // Such a mover looks up the level in the broadphase's tree of fixed objects, plus the few
+    // level pieces and bodies that are still in its tree of moving ones. Each kind must stop it.
+    auto walker = [&](float x) {
+        CharacterController* m = Mover({x, 0, 0});
+        m->collidesWithMoving = false;
+        return m;
+    };
+    CharacterController* throughMover = walker(0);
+    Mover({0, 0, 2});  // a mover that collides with everything, standing in the way
+    CharacterController* oldWall = walker(3);
+    Box("OldWall", {3, 1, 3}, {2, 2, 0.4f});
+    CharacterController* sleeper = walker(6);
+    GameObject* crate = Box("Crate", {6, 0.5f, 3}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>()->mass = 20;
+    CharacterController* newWall = walker(9);
+    CharacterController* movedPiece = walker(12);
+    GameObject* piece = Box("Moved", {12, 1, 30}, {2, 2, 0.4f});
+    // Long enough for the crate to fall asleep and for the old wall to settle among the fixed objects.
+    Step(200);
+    ASSERT_FALSE(crate->GetComponent<Rigidbody>()->State().body->isActive()) << "the crate sleeps";
+    piece->SetPosition({12, 1, 3});  // moved: it counts as moving from now on
+
+    CharacterController* awake = walker(15);
+    GameObject* awakeCrate = Box("AwakeCrate", {15, 0.5f, 3}, {1, 1, 1});  // still awake when met
+    awakeCrate->AddComponent<Rigidbody>()->mass = 20;
+
+    std::vector<CharacterController*> all = {throughMover, oldWall, sleeper, newWall, movedPiece, awake};
+    std::vector<float> furthest(all.size(), 0.0f);  // a mover let into a box is pushed back out later
+    bool built = false, awakeWhenMet = false;
+    for (int i = 0; i < 150; ++i) {
+        engine.Frame(kFrame);
+        // Put up just ahead of the walker, so it is met before the broadphase files it as fixed.
+        if (!built && newWall->gameObject()->Position().z > 2.45f) built = Box("NewWall", {9, 1, 3}, {2, 2, 0.4f});
+        for (CharacterController* m : all) m->SimpleMove({0, 0, 2});
+        if (i == 80) awakeWhenMet = awakeCrate->GetComponent<Rigidbody>()->State().body->isActive();
+        for (size_t k = 0; k < all.size(); ++k) furthest[k] = std::max(furthest[k], all[k]->gameObject()->Position().z);
+    }
+    ASSERT_TRUE(built);
+    EXPECT_GT(throughMover->gameObject()->Position().z, 4.5f) << "went through the other mover";
+    EXPECT_NEAR(furthest[1], 3 - 0.2f - 0.3f - 0.01f, 0.02f) << "stopped at the old wall";
+    EXPECT_NEAR(furthest[2], 3 - 0.5f - 0.3f - 0.01f, 0.03f) << "stopped at the sleeping crate";
+    EXPECT_NEAR(furthest[3], 3 - 0.2f - 0.3f - 0.01f, 0.02f) << "stopped at the new wall";
+    EXPECT_NEAR(furthest[5], 3 - 0.5f - 0.3f - 0.01f, 0.03f) << "stopped at the crate that is awake";
+    EXPECT_TRUE(awakeWhenMet) << "the crate had not fallen asleep when the walker reached it";
+    EXPECT_GT(movedPiece->gameObject()->Position().z, 4.5f) << "went through the piece that was moved";
+    EXPECT_TRUE(Near(crate->Position(), {6, 0.5f, 3}, 0.02f));
 }
 
 }  // namespace
