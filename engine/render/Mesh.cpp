@@ -77,6 +77,7 @@ MeshData Box() {
         Quad(m, base, base + 1, base + 2, base + 3);
     }
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -92,6 +93,7 @@ MeshData Sphere(int slices, int stacks) {
     MeshData m;
     Revolve(m, rings, slices);
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -113,6 +115,7 @@ MeshData Capsule(int slices, int capStacks) {
     MeshData m;
     Revolve(m, rings, slices);
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -123,6 +126,7 @@ MeshData Cylinder(int slices) {
     Disc(m, 1.0f, 0.5f, 1.0f, slices);
     Disc(m, -1.0f, 0.5f, -1.0f, slices);
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -172,6 +176,7 @@ MeshData RoundedBox(float radius, int edgeSegments) {
             for (uint32_t j = 0; j + 1 < n; ++j) Quad(m, base + i * n + j, base + (i + 1) * n + j, base + (i + 1) * n + j + 1, base + i * n + j + 1);
     }
     Orient(m);
+    m.closed = true;
     return m;
 }
 

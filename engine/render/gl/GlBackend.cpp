@@ -173,6 +173,7 @@ MeshId GlBackend::CreateMesh(const MeshData& mesh) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
     gl_.BindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    g.closed = mesh.closed;
     for (const Vertex& v : mesh.vertices) g.radius = std::max(g.radius, v.position.Magnitude());
     MeshId id = nextMesh_++;
     meshes_.emplace(id, g);

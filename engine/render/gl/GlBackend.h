@@ -46,6 +46,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         float radius = 0;  // bounding sphere about the mesh origin
+        bool closed = false;  // see MeshData::closed
     };
     struct GpuTexture {
         GLuint texture = 0;
@@ -73,6 +74,8 @@ private:
     void DrawSky(const FrameDesc& frame, const ViewDesc& view);
     void DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows);
     // Draws the items whose bounds touch the clip volume of `cullViewProj`.
+    // The shadow pass takes only the casters, culls back faces of closed meshes and never draws
+    // the near meshes.
     void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
     void DrawInstanced(size_t begin, size_t end);
     void DrawSprites(const FrameDesc& frame, const ViewDesc& view);

@@ -89,18 +89,17 @@ void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
-    // Both faces go in (open meshes such as planes cast too); the offset keeps surfaces from
+    // Open meshes such as planes cast from both faces; closed ones only from the faces towards the
+    // sun, which are the nearest anyway and halve the triangles. The offset keeps surfaces from
     // shadowing themselves.
-    gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 3.0f);
     gl_.UseProgram(programs_.depth);
     gl_.UniformMatrix4fv(U(programs_.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-    std::vector<DrawItem> casters;
-    casters.reserve(frame.opaque.size());
-    for (const DrawItem& item : frame.opaque)
-        if (item.castShadows) casters.push_back(item);
-    DrawBatches(casters, true, lightViewProj);
+    gl_.FrontFace(GL_CW);  // the light's view mirrors Z like the camera's
+    gl_.CullFace(GL_BACK);
+    DrawBatches(frame.opaque, true, lightViewProj);
+    gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
