@@ -88,9 +88,6 @@ void GlBackend::DrawInstanced(size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
         const DrawItem& d = *lodChoice_[k].item;
         scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
-        // Normals transform by the inverse transpose, so squashed shapes still shade right.
-        Mat4 inv = d.model.Inverse();
-        for (int c = 0; c < 3; ++c) scratch_.insert(scratch_.end(), {inv.At(c, 0), inv.At(c, 1), inv.At(c, 2), 0.0f});
         scratch_.insert(scratch_.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
     }
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
