@@ -31,10 +31,14 @@ void Revolve(MeshData& m, const std::vector<Ring>& rings, int slices) {
         }
     }
     const uint32_t cols = static_cast<uint32_t>(slices) + 1;
+    // A ring of radius zero is a pole: the half of each quad that has two corners there has no
+    // area and is left out, as it would cost a software vertex stage a triangle for nothing.
+    auto pole = [&](uint32_t ring) { return rings[ring].radius < 1e-5f; };
     for (uint32_t i = 0; i + 1 < rings.size(); ++i)
         for (uint32_t j = 0; j < static_cast<uint32_t>(slices); ++j) {
             uint32_t a = base + i * cols + j, b = a + cols;
-            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            if (!pole(i + 1)) m.indices.insert(m.indices.end(), {a, b, b + 1});
+            if (!pole(i)) m.indices.insert(m.indices.end(), {a, b + 1, a + 1});
         }
 }
 
