@@ -38,8 +38,10 @@ void GlBackend::Draw(const FrameDesc& frame) {
     gl_.ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.hasView) {
-        if (frame.view.skyGradient) DrawSky(frame, frame.view);
+        // The sky goes behind the opaque scene, drawn after it so that only the pixels the scene
+        // left empty run its shader.
         DrawOpaque(frame, frame.view, lightViewProj, shadows);
+        if (frame.view.skyGradient) DrawSky(frame, frame.view);
         DrawSprites(frame, frame.view);
         // Depth-only cameras draw the same scene from their own eye over the picture so far.
         for (const ViewDesc& overlay : frame.overlays) {
@@ -105,7 +107,9 @@ void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
 
 void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
     const EnvironmentDesc& env = frame.environment;
-    gl_.Disable(GL_DEPTH_TEST);
+    // At the far plane: it shows where the depth buffer is still clear.
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
     gl_.UseProgram(programs_.sky);
