@@ -123,6 +123,7 @@ void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     gl_.DepthMask(GL_TRUE);
+    gl_.DepthFunc(GL_LESS);
 }
 
 void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows) {
