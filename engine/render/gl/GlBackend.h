@@ -1,8 +1,9 @@
 // The OpenGL ES 3.0 back end (also run on desktop 3.3 core contexts).
 //
-// A frame goes: sun shadow map (depth only) -> sky or clear -> opaque meshes, instanced per mesh
-// and texture -> blended sprites -> (multisample resolve) -> UI quads, batched per texture and
-// clip rectangle. Everything lands in the back end's own framebuffer, which Present() blits to the
+// A frame goes: sun shadow map (depth only) -> clear -> opaque meshes, instanced per mesh and
+// texture, each at the level of detail its on-screen size calls for -> the sky in the pixels they
+// left empty -> blended sprites -> (multisample resolve) -> UI quads, batched per texture and clip
+// rectangle. Everything lands in the back end's own framebuffer, which Present() blits to the
 // window and ReadPixels() reads, so a screenshot taken between frames sees the last frame whole.
 #pragma once
 
