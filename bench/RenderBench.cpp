@@ -46,6 +46,7 @@ struct Options {
     int frames = 120, warmup = 10;
     int primitives = 2000, figures = 20;
     int samples = 0;
+    int shadowMap = 2048;  // texels on a side
     bool ui = true;
     bool shadows = true;
     std::string screenshot;
@@ -156,10 +157,11 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         int* target = flag == "--width" ? &o.width : flag == "--height" ? &o.height : flag == "--frames" ? &o.frames
                     : flag == "--warmup" ? &o.warmup : flag == "--primitives" ? &o.primitives : flag == "--figures" ? &o.figures
-                    : flag == "--samples" ? &o.samples : nullptr;
+                    : flag == "--samples" ? &o.samples : flag == "--shadow-map" ? &o.shadowMap : nullptr;
         if (target) {
-            const int hi = target == &o.samples ? 16 : target == &o.width || target == &o.height ? 8192 : 1000000;
-            const int lo = target == &o.frames || target == &o.width || target == &o.height ? 1 : 0;
+            const int hi = target == &o.samples ? 16 : target == &o.width || target == &o.height ? 8192
+                         : target == &o.shadowMap ? 4096 : 1000000;
+            const int lo = target == &o.frames || target == &o.width || target == &o.height ? 1 : target == &o.shadowMap ? 256 : 0;
             if (!ParseInt(argv[i], value, lo, hi, *target)) return false;
             ++i;
         } else if (flag == "--no-ui") {
@@ -174,7 +176,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!help) std::fprintf(stderr, "kinday-bench render: unknown flag %s\n", argv[i]);
             std::fprintf(help ? stdout : stderr,
                          "usage: kinday-bench render [--width N] [--height N] [--frames N] [--warmup N] [--primitives N]\n"
-                         "                           [--figures N] [--samples N] [--no-ui] [--no-shadows] [--screenshot out.png]\n");
+                         "                           [--figures N] [--samples N] [--shadow-map N] [--no-ui] [--no-shadows]\n"
+                         "                           [--screenshot out.png]\n");
             if (help) std::exit(0);
             return false;
         }
@@ -220,6 +223,7 @@ int RunRender(int argc, char** argv) {
     GlBackendOptions backendOptions;
     backendOptions.es = window->IsEs();
     backendOptions.samples = o.samples;
+    backendOptions.shadowMapSize = o.shadowMap;
     std::unique_ptr<GlBackend> created = GlBackend::Create(loader, backendOptions, &error);
     if (!created || !finish) {
         std::fprintf(stderr, "kinday-bench render: back end did not start: %s\n", finish ? error.c_str() : "no glFinish");

@@ -31,10 +31,14 @@ void Revolve(MeshData& m, const std::vector<Ring>& rings, int slices) {
         }
     }
     const uint32_t cols = static_cast<uint32_t>(slices) + 1;
+    // A ring of radius zero is a pole: the half of each quad that has two corners there has no
+    // area and is left out, as it would cost a software vertex stage a triangle for nothing.
+    auto pole = [&](uint32_t ring) { return rings[ring].radius < 1e-5f; };
     for (uint32_t i = 0; i + 1 < rings.size(); ++i)
         for (uint32_t j = 0; j < static_cast<uint32_t>(slices); ++j) {
             uint32_t a = base + i * cols + j, b = a + cols;
-            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            if (!pole(i + 1)) m.indices.insert(m.indices.end(), {a, b, b + 1});
+            if (!pole(i)) m.indices.insert(m.indices.end(), {a, b + 1, a + 1});
         }
 }
 
@@ -77,6 +81,7 @@ MeshData Box() {
         Quad(m, base, base + 1, base + 2, base + 3);
     }
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -92,6 +97,7 @@ MeshData Sphere(int slices, int stacks) {
     MeshData m;
     Revolve(m, rings, slices);
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -113,6 +119,7 @@ MeshData Capsule(int slices, int capStacks) {
     MeshData m;
     Revolve(m, rings, slices);
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -123,6 +130,7 @@ MeshData Cylinder(int slices) {
     Disc(m, 1.0f, 0.5f, 1.0f, slices);
     Disc(m, -1.0f, 0.5f, -1.0f, slices);
     Orient(m);
+    m.closed = true;
     return m;
 }
 
@@ -172,6 +180,7 @@ MeshData RoundedBox(float radius, int edgeSegments) {
             for (uint32_t j = 0; j + 1 < n; ++j) Quad(m, base + i * n + j, base + (i + 1) * n + j, base + (i + 1) * n + j + 1, base + i * n + j + 1);
     }
     Orient(m);
+    m.closed = true;
     return m;
 }
 

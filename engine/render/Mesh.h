@@ -22,6 +22,9 @@ struct Vertex {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // three per triangle
+    // Watertight with outward winding: only its front faces can be nearest to a light, so the
+    // shadow pass may cull the rest. Open meshes (planes, authored level meshes) cast from both sides.
+    bool closed = false;
     size_t TriangleCount() const { return indices.size() / 3; }
 };
 

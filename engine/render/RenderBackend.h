@@ -21,6 +21,7 @@ using MeshId = uint32_t;  // 0: none
 struct DrawItem {
     MeshId mesh = 0;
     MeshId farMesh = 0;   // a coarser version for small on-screen sizes and shadows; 0: none
+    MeshId tinyMesh = 0;  // the coarsest, for items a few pixels across (and their shadows); 0: none
     Mat4 model;
     Color color{1, 1, 1, 1};
     std::shared_ptr<const Bitmap> texture;  // null: plain colour

@@ -26,6 +26,7 @@ Renderer::~Renderer() {
     for (auto& [shape, mesh] : primitives_) {
         backend_->DestroyMesh(mesh.near);
         if (mesh.far) backend_->DestroyMesh(mesh.far);
+        if (mesh.tiny) backend_->DestroyMesh(mesh.tiny);
     }
     for (auto& [key, c] : custom_) backend_->DestroyMesh(c.mesh);
     auto& live = LiveRenderers();
@@ -62,17 +63,20 @@ Renderer::Primitive Renderer::PrimitiveMesh(MeshShape shape) {
     // Tessellation for the low-poly look: smooth enough in silhouette at phone size, and cheap for
     // software rasterisers, whose vertex stage runs on one thread. The far version serves small
     // on-screen sizes and the shadow map, where the difference cannot be seen.
-    MeshData near, far;
+    // The tiny version is for shapes a few pixels across, where only the outline's size and
+    // colour still show (a rounded box that small is a box).
+    MeshData near, far, tiny;
     switch (shape) {
         case MeshShape::Box: near = meshes::Box(); break;
-        case MeshShape::Sphere: near = meshes::Sphere(18, 12); far = meshes::Sphere(10, 6); break;
-        case MeshShape::Capsule: near = meshes::Capsule(16, 5); far = meshes::Capsule(10, 3); break;
-        case MeshShape::Cylinder: near = meshes::Cylinder(18); far = meshes::Cylinder(10); break;
+        case MeshShape::Sphere: near = meshes::Sphere(18, 12); far = meshes::Sphere(10, 6); tiny = meshes::Sphere(8, 5); break;
+        case MeshShape::Capsule: near = meshes::Capsule(16, 5); far = meshes::Capsule(10, 3); tiny = meshes::Capsule(7, 1); break;
+        case MeshShape::Cylinder: near = meshes::Cylinder(18); far = meshes::Cylinder(10); tiny = meshes::Cylinder(7); break;
         case MeshShape::Plane: near = meshes::Plane(); break;
-        case MeshShape::RoundedBox: near = meshes::RoundedBox(0.1f, 2); far = meshes::RoundedBox(0.1f, 1); break;
+        case MeshShape::RoundedBox: near = meshes::RoundedBox(0.1f, 2); far = meshes::RoundedBox(0.1f, 1); tiny = meshes::Box(); break;
         case MeshShape::Custom: return {};
     }
-    Primitive p{backend_->CreateMesh(near), far.indices.empty() ? 0 : backend_->CreateMesh(far)};
+    auto create = [&](const MeshData& m) { return m.indices.empty() ? 0 : backend_->CreateMesh(m); };
+    Primitive p{backend_->CreateMesh(near), create(far), create(tiny)};
     primitives_.emplace(static_cast<int>(shape), p);
     return p;
 }
@@ -126,6 +130,7 @@ FrameDesc Renderer::BuildFrame(const Engine& engine, int width, int height, cons
                 Primitive p = PrimitiveMesh(r->mesh);
                 item.mesh = p.near;
                 item.farMesh = p.far;
+                item.tinyMesh = p.tiny;
             }
             item.model = r->gameObject()->LocalToWorld();
             item.color = r->material.color;

@@ -51,7 +51,7 @@ public:
 
 private:
     struct Primitive {
-        MeshId near = 0, far = 0;
+        MeshId near = 0, far = 0, tiny = 0;
     };
     Primitive PrimitiveMesh(MeshShape shape);
     MeshId CustomMesh(MeshRenderer& renderer);

@@ -155,24 +155,21 @@ MeshId GlBackend::CreateMesh(const MeshData& mesh) {
     gl_.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     // Per-instance data lives in the one shared instance buffer, refilled for each batch.
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = 32 * sizeof(float);
+    // The model matrix and the colour; the shader derives the normals' matrix from the model.
+    const GLsizei stride = 20 * sizeof(float);
     for (GLuint i = 0; i < 4; ++i) {
         gl_.EnableVertexAttribArray(kAttribModel + i);
         gl_.VertexAttribPointer(kAttribModel + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
         gl_.VertexAttribDivisor(kAttribModel + i, 1);
     }
-    for (GLuint i = 0; i < 3; ++i) {
-        gl_.EnableVertexAttribArray(kAttribNormalMat + i);
-        gl_.VertexAttribPointer(kAttribNormalMat + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((16 + i * 4) * sizeof(float)));
-        gl_.VertexAttribDivisor(kAttribNormalMat + i, 1);
-    }
     gl_.EnableVertexAttribArray(kAttribColor);
-    gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28 * sizeof(float)));
+    gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16 * sizeof(float)));
     gl_.VertexAttribDivisor(kAttribColor, 1);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
     gl_.BindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    g.closed = mesh.closed;
     for (const Vertex& v : mesh.vertices) g.radius = std::max(g.radius, v.position.Magnitude());
     MeshId id = nextMesh_++;
     meshes_.emplace(id, g);

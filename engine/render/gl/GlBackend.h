@@ -1,8 +1,9 @@
 // The OpenGL ES 3.0 back end (also run on desktop 3.3 core contexts).
 //
-// A frame goes: sun shadow map (depth only) -> sky or clear -> opaque meshes, instanced per mesh
-// and texture -> blended sprites -> (multisample resolve) -> UI quads, batched per texture and
-// clip rectangle. Everything lands in the back end's own framebuffer, which Present() blits to the
+// A frame goes: sun shadow map (depth only) -> clear -> opaque meshes, instanced per mesh and
+// texture, each at the level of detail its on-screen size calls for -> the sky in the pixels they
+// left empty -> blended sprites -> (multisample resolve) -> UI quads, batched per texture and clip
+// rectangle. Everything lands in the back end's own framebuffer, which Present() blits to the
 // window and ReadPixels() reads, so a screenshot taken between frames sees the last frame whole.
 #pragma once
 
@@ -46,6 +47,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         float radius = 0;  // bounding sphere about the mesh origin
+        bool closed = false;  // see MeshData::closed
     };
     struct GpuTexture {
         GLuint texture = 0;
@@ -73,6 +75,8 @@ private:
     void DrawSky(const FrameDesc& frame, const ViewDesc& view);
     void DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows);
     // Draws the items whose bounds touch the clip volume of `cullViewProj`.
+    // The shadow pass takes only the casters, culls back faces of closed meshes and never draws
+    // the near meshes.
     void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
     void DrawInstanced(size_t begin, size_t end);
     void DrawSprites(const FrameDesc& frame, const ViewDesc& view);

@@ -39,11 +39,14 @@ float MaxScale(const Mat4& m) {
 
 void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj) {
     const Frustum frustum(cullViewProj);
-    // An item whose bounds span fewer pixels across than this draws its far mesh.
-    constexpr float kFarPixels = 90;
+    // An item whose bounds span fewer pixels across than these draws its far or tiny mesh. The
+    // shadow pass picks by the same on-screen size (an item's shadow is about as big on screen
+    // as the item) but never below the far mesh.
+    constexpr float kFarPixels = 90, kTinyPixels = 24;
     const float pixelsPerRadian = 0.5f * static_cast<float>(height_) * lodScale_;
     lodChoice_.clear();
     for (const DrawItem& item : items) {
+        if (shadowPass && !item.castShadows) continue;
         auto mesh = meshes_.find(item.mesh);
         if (mesh == meshes_.end()) continue;
         Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
@@ -51,7 +54,10 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
         if (!frustum.Touches(centre, radius)) continue;
         MeshId chosen = item.mesh;
         const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
-        if (item.farMesh && meshes_.count(item.farMesh) && (shadowPass || 2.0f * radius / distance * pixelsPerRadian < kFarPixels))
+        const float pixels = 2.0f * radius / distance * pixelsPerRadian;
+        if (item.tinyMesh && pixels < kTinyPixels && meshes_.count(item.tinyMesh))
+            chosen = item.tinyMesh;
+        else if (item.farMesh && (shadowPass || pixels < kFarPixels) && meshes_.count(item.farMesh))
             chosen = item.farMesh;
         lodChoice_.push_back({chosen, &item, distance});
     }
@@ -69,6 +75,8 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
                (shadowPass || lodChoice_[j].item->texture.get() == lodChoice_[i].item->texture.get()))
             ++j;
         if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].item->texture, true));
+        else if (meshes_.at(lodChoice_[i].mesh).closed) gl_.Enable(GL_CULL_FACE);
+        else gl_.Disable(GL_CULL_FACE);
         DrawInstanced(i, j);
         ++drawCalls_;
         i = j;
@@ -80,9 +88,6 @@ void GlBackend::DrawInstanced(size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
         const DrawItem& d = *lodChoice_[k].item;
         scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
-        // Normals transform by the inverse transpose, so squashed shapes still shade right.
-        Mat4 inv = d.model.Inverse();
-        for (int c = 0; c < 3; ++c) scratch_.insert(scratch_.end(), {inv.At(c, 0), inv.At(c, 1), inv.At(c, 2), 0.0f});
         scratch_.insert(scratch_.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
     }
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

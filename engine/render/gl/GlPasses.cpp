@@ -38,8 +38,10 @@ void GlBackend::Draw(const FrameDesc& frame) {
     gl_.ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.hasView) {
-        if (frame.view.skyGradient) DrawSky(frame, frame.view);
+        // The sky goes behind the opaque scene, drawn after it so that only the pixels the scene
+        // left empty run its shader.
         DrawOpaque(frame, frame.view, lightViewProj, shadows);
+        if (frame.view.skyGradient) DrawSky(frame, frame.view);
         DrawSprites(frame, frame.view);
         // Depth-only cameras draw the same scene from their own eye over the picture so far.
         for (const ViewDesc& overlay : frame.overlays) {
@@ -89,24 +91,25 @@ void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
-    // Both faces go in (open meshes such as planes cast too); the offset keeps surfaces from
+    // Open meshes such as planes cast from both faces; closed ones only from the faces towards the
+    // sun, which are the nearest anyway and halve the triangles. The offset keeps surfaces from
     // shadowing themselves.
-    gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 3.0f);
     gl_.UseProgram(programs_.depth);
     gl_.UniformMatrix4fv(U(programs_.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-    std::vector<DrawItem> casters;
-    casters.reserve(frame.opaque.size());
-    for (const DrawItem& item : frame.opaque)
-        if (item.castShadows) casters.push_back(item);
-    DrawBatches(casters, true, lightViewProj);
+    gl_.FrontFace(GL_CW);  // the light's view mirrors Z like the camera's
+    gl_.CullFace(GL_BACK);
+    DrawBatches(frame.opaque, true, lightViewProj);
+    gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
     const EnvironmentDesc& env = frame.environment;
-    gl_.Disable(GL_DEPTH_TEST);
+    // At the far plane: it shows where the depth buffer is still clear.
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
     gl_.UseProgram(programs_.sky);
@@ -120,6 +123,7 @@ void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     gl_.DepthMask(GL_TRUE);
+    gl_.DepthFunc(GL_LESS);
 }
 
 void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows) {

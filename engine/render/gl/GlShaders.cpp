@@ -16,28 +16,27 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aNormal0;
-layout(location = 8) in vec4 aNormal1;
-layout(location = 9) in vec4 aNormal2;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadow;
+flat out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    mat3 normalMat = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz);
+    // Normals transform by the inverse transpose, so squashed shapes still shade right. Its
+    // columns are the cross products of the model's (over the determinant, whose size the
+    // normalisation drops and whose sign is kept for mirrored objects): cheaper here than three
+    // more attributes per vertex for a software vertex stage.
+    vec3 c0 = aModel0.xyz, c1 = aModel1.xyz, c2 = aModel2.xyz;
+    vec3 x = cross(c1, c2);
+    mat3 normalMat = mat3(x, cross(c2, c0), cross(c0, c1));
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(normalMat * aNormal);
+    // (A flattened object has a zero determinant and still gets its one meaningful normal.)
+    vNormal = normalize(normalMat * aNormal) * (dot(c0, x) < 0.0 ? -1.0 : 1.0);
     vUv = aUv;
     vColor = aColor;
-    // Looking the shadow map up a little off the surface keeps lit faces free of acne.
-    vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -46,10 +45,11 @@ const char* kLitFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
 uniform float uShadows;
 uniform float uShadowTexel;
 uniform vec3 uToSun;
@@ -60,9 +60,13 @@ uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
 
-float SunVisibility() {
+// The shadow map is looked up here rather than from an interpolated coordinate: the fragment
+// stage runs on the rasteriser's threads, the vertex stage of a software driver on one.
+float SunVisibility(vec3 n) {
     if (uShadows < 0.5) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    // Looking the shadow map up a little off the surface keeps lit faces free of acne.
+    vec4 shadow = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+    vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - 0.0015;
     // Four filtered taps half a texel apart: each compares 2 x 2 texels, so the edge is a soft
@@ -78,7 +82,7 @@ void main() {
     vec4 albedo = vColor * texture(uTexture, vUv);
     // Wrapped diffuse and a sky/ground tint on the ambient give the soft low-contrast look.
     float wrap = clamp((dot(n, uToSun) + 0.25) / 1.25, 0.0, 1.0);
-    float sun = wrap > 0.0 ? wrap * SunVisibility() : 0.0;
+    float sun = wrap > 0.0 ? wrap * SunVisibility(n) : 0.0;
     vec3 light = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5) + uSunColor * sun;
     vec3 color = albedo.rgb * light;
     float fog = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

@@ -16,7 +16,6 @@ enum Attrib : GLuint {
     kAttribNormal = 1,
     kAttribUv = 2,
     kAttribModel = 3,      // 3..6: model matrix columns, per instance
-    kAttribNormalMat = 7,  // 7..9: normal matrix columns, per instance
     kAttribColor = 10,     // per instance (meshes) or per vertex (sprites, UI)
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Effects.h"
@@ -52,6 +53,49 @@ TEST(RenderMesh, PrimitivesHaveDocumentedBoundsAndOutwardWinding) {
         }
         EXPECT_EQ(inward, 0);
     }
+}
+
+// The shadow pass culls the back faces of meshes marked closed, which is only right when they are
+// watertight: welded by position, every edge is walked once each way by triangles of some area.
+// The tessellations include the coarse ones drawn for far and tiny shapes.
+TEST(RenderMesh, ClosedShapesAreWatertightWithoutSlivers) {
+    const std::pair<const char*, std::function<MeshData()>> shapes[] = {
+        {"Box", [] { return meshes::Box(); }},
+        {"Sphere", [] { return meshes::Sphere(); }},
+        {"Sphere 8x5", [] { return meshes::Sphere(8, 5); }},
+        {"Capsule", [] { return meshes::Capsule(); }},
+        {"Capsule 7x1", [] { return meshes::Capsule(7, 1); }},
+        {"Cylinder 7", [] { return meshes::Cylinder(7); }},
+        {"RoundedBox", [] { return meshes::RoundedBox(0.1f, 1); }},
+    };
+    for (const auto& [name, build] : shapes) {
+        SCOPED_TRACE(name);
+        MeshData m = build();
+        EXPECT_TRUE(m.closed);
+        std::vector<uint32_t> weld(m.vertices.size());
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            weld[i] = static_cast<uint32_t>(i);
+            for (size_t j = 0; j < i; ++j)
+                if (Vec3::Distance(m.vertices[i].position, m.vertices[j].position) < 1e-4f) {
+                    weld[i] = weld[j];
+                    break;
+                }
+        }
+        std::map<std::pair<uint32_t, uint32_t>, int> edges;  // directed, welded
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            Vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position, c = m.vertices[m.indices[t + 2]].position;
+            EXPECT_GT(Vec3::Cross(b - a, c - a).SqrMagnitude(), 1e-10f) << "triangle " << t / 3 << " has no area";
+            for (int k = 0; k < 3; ++k) ++edges[{weld[m.indices[t + k]], weld[m.indices[t + (k + 1) % 3]]}];
+        }
+        int unmatched = 0;
+        for (const auto& [edge, count] : edges) {
+            auto back = edges.find({edge.second, edge.first});
+            unmatched += count != 1 || back == edges.end() || back->second != 1;
+        }
+        EXPECT_EQ(unmatched, 0);
+    }
+    EXPECT_FALSE(meshes::Plane().closed) << "a plane casts from both faces";
+    EXPECT_FALSE(meshes::FromTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2}).closed);
 }
 
 TEST(RenderMesh, RoundedBoxCornersAreRoundedByTheRadius) {

@@ -82,6 +82,21 @@ TEST_F(RenderTest, RenderSunShadowDarkensFloorBehindBox) {
     Rgb inSun = PixelAt(lit, static_cast<int>(open.x), static_cast<int>(open.y));
     EXPECT_LT(inShadow.r + 40, inSun.r) << inShadow << " vs " << inSun;
 
+    // The shadow pass keeps only the sunward faces of closed meshes; an open one casts from either
+    // side. A 1 m square a metre up, facing away from the sun, shades the same spot.
+    scene.box->SetEnabled(false);
+    GameObject* sheet = scene.engine.CreateObject("Sheet");
+    sheet->SetPosition({0, 1, 0});
+    sheet->SetEulerAngles({180, 0, 0});
+    sheet->SetLocalScale({0.1f, 1, 0.1f});
+    auto* sheetRenderer = sheet->AddComponent<MeshRenderer>();
+    sheetRenderer->mesh = MeshShape::Plane;
+    scene.engine.Frame(1.0f / 60.0f);
+    Rgb underSheet = PixelAt(Draw(scene.engine, w, h), static_cast<int>(shaded.x), static_cast<int>(shaded.y));
+    EXPECT_LT(underSheet.r + 40, inSun.r) << underSheet << " vs " << inSun;
+    sheetRenderer->SetEnabled(false);
+    scene.box->SetEnabled(true);
+
     // With shadows off the same spot is as bright as the open floor.
     scene.sun->shadows = false;
     Bitmap unshadowed = Draw(scene.engine, w, h);
