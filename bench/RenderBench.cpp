@@ -32,6 +32,7 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/demo/Figure.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
@@ -52,34 +53,8 @@ struct Options {
     std::string screenshot;
 };
 
-MeshRenderer* Part(Engine& engine, GameObject* parent, const char* name, MeshShape shape, Vec3 pos, Vec3 scale, Color color, Vec3 euler = {}) {
-    GameObject* o = engine.CreateObject(name);
-    if (parent) o->SetParent(parent, false);
-    o->SetLocalPosition(pos);
-    o->SetLocalScale(scale);
-    o->SetLocalEulerAngles(euler);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = shape;
-    r->material.color = color;
-    return r;
-}
-
-// A family member of seven primitives under one root, `height` metres tall.
-GameObject* Figure(Engine& engine, Vec3 pos, float yaw, float height, Color shirt, Color trousers) {
-    constexpr Color kSkin{0.96f, 0.78f, 0.64f, 1}, kHair{0.32f, 0.20f, 0.12f, 1};
-    GameObject* root = engine.CreateObject("Person");
-    root->SetPosition(pos);
-    root->SetEulerAngles({0, yaw, 0});
-    root->SetLocalScale(Vec3::One() * (height / 1.8f));
-    Part(engine, root, "LegL", MeshShape::Capsule, {-0.12f, 0.45f, 0}, {0.18f, 0.45f, 0.18f}, trousers);
-    Part(engine, root, "LegR", MeshShape::Capsule, {0.12f, 0.45f, 0}, {0.18f, 0.45f, 0.18f}, trousers);
-    Part(engine, root, "Body", MeshShape::RoundedBox, {0, 1.15f, 0}, {0.5f, 0.6f, 0.3f}, shirt);
-    Part(engine, root, "ArmL", MeshShape::Capsule, {-0.34f, 1.12f, 0}, {0.13f, 0.32f, 0.13f}, shirt, {0, 0, -8});
-    Part(engine, root, "ArmR", MeshShape::Capsule, {0.34f, 1.12f, 0}, {0.13f, 0.32f, 0.13f}, shirt, {0, 0, 8});
-    Part(engine, root, "Head", MeshShape::Sphere, {0, 1.62f, 0}, {0.34f, 0.36f, 0.34f}, kSkin);
-    Part(engine, root, "Hair", MeshShape::Sphere, {0, 1.70f, 0.03f}, {0.36f, 0.24f, 0.36f}, kHair);
-    return root;
-}
+using demo::Figure;
+using demo::Part;
 
 GameObject* Widget(Engine& engine, GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject* o = engine.CreateObject(name);
@@ -114,7 +89,7 @@ void BuildScene(Engine& engine, const Options& o) {
     GameObject* first = nullptr;
     for (int i = 0; i < o.figures; ++i) {
         const float x = static_cast<float>(i % 10) * 1.2f - 5.4f, z = -2.0f + static_cast<float>(i / 10) * 1.6f;
-        GameObject* f = Figure(engine, {x, 0, z}, static_cast<float>(i * 37), 1.2f + 0.05f * static_cast<float>(i % 6), colours[i % 4],
+        GameObject* f = Figure(engine, "Person", {x, 0, z}, static_cast<float>(i * 37), 1.2f + 0.05f * static_cast<float>(i % 6), colours[i % 4],
                                colours[(i + 1) % 4]);
         if (!first) first = f;
         f->AddComponent<MinimapMarker>()->color = colours[i % 4];
