@@ -5,11 +5,19 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/NavMeshTest.h"
 #include "game/dialogue/ChatBox.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
 #include "game/level/Peers.h"
 #include "game/level/Reference.h"
+#include "game/player/CameraLerp.h"
+#include "game/player/CameraMoveLeft.h"
+#include "game/player/CameraMoveRight.h"
+#include "game/player/PlayerAnimationC.h"
+#include "game/player/PlayerInputControllerC.h"
+#include "game/player/PlayerMove.h"
+#include "game/player/RPGCamera.h"
 
 namespace kinday {
 
@@ -40,7 +48,7 @@ void KitchenTask::HandWalkersToTheBox() {
     box->WalkAfterChat = true;
     for (size_t i = 0; i < WalkModels.size(); ++i) {
         AIWalk& walk = WalkModels[i];
-        PeerField<kd::Ref<kd::GameObject>>(Peer(*walk.Model, "NavMeshTest"), "Destination") = walk.Destination.Get();
+        walk.Model->GetComponent<NavMeshTest>()->Destination = walk.Destination.Get();
         if (Dialogue) At(box->Models, static_cast<int>(i), "ChatBox.Models") = walk.Model.Get();
     }
     TheOne<ChatBox>()->WalkAfterChat = true;
@@ -48,8 +56,8 @@ void KitchenTask::HandWalkersToTheBox() {
 
 void KitchenTask::StartWalkers() {
     for (AIWalk& walk : WalkModels) {
-        kd::Component& walker = Peer(*walk.Model, "NavMeshTest");
-        PeerField<kd::Ref<kd::GameObject>>(walker, "Destination") = walk.Destination.Get();
+        NavMeshTest& walker = *walk.Model->GetComponent<NavMeshTest>();
+        walker.Destination = walk.Destination.Get();
         walk.Model->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
         walker.SetEnabled(true);
     }
@@ -60,17 +68,17 @@ kd::Routine KitchenTask::WaitforTask() {
     if (RootMotion) GM->Player->GetComponent<kd::Animator>()->applyRootMotion = true;
     kd::GameObject& camera = *GM->MainCamera;
     if (Camlerp) {
-        kd::Component& glide = Peer(camera, "CameraLerp");
-        PeerField<kd::Ref<kd::GameObject>>(glide, "Pos") = Camlerp.Get();
+        CameraLerp& glide = *camera.GetComponent<CameraLerp>();
+        glide.Pos = Camlerp.Get();
         glide.SetEnabled(true);
     }
-    for (auto [wanted, type] : {std::pair{CamMoveLeft, "CameraMoveLeft"}, std::pair{CamMoveRight, "CameraMoveRight"}}) {
-        if (!wanted) continue;
-        kd::Component& arc = Peer(camera, type);
+    auto startArc = [&](CameraArc& arc) {
         arc.SetEnabled(true);
-        Peer(camera, "RPGCamera").SetEnabled(false);
-        if (Dialogue) PeerField<bool>(arc, "chat") = true;
-    }
+        camera.GetComponent<RPGCamera>()->SetEnabled(false);
+        if (Dialogue) arc.chat = true;
+    };
+    if (CamMoveLeft) startArc(*camera.GetComponent<CameraMoveLeft>());
+    if (CamMoveRight) startArc(*camera.GetComponent<CameraMoveRight>());
     co_await kd::WaitForSeconds{waitTime};
     if (chatPosition) tempPlayer->SetRotation(chatPosition->Rotation());
     if (!TaskAnim.Empty()) PlayClipState(*tempPlayer->GetComponent<kd::Animator>(), TaskAnim);
@@ -80,7 +88,9 @@ kd::Routine KitchenTask::WaitforTask() {
         GM->VehicleCanvas->SetEnabled(false);
         Invoke("RideAgain", kBrakeSeconds);
     }
-    for (const char* type : {"PlayerAnimationC", "PlayerInputControllerC", "PlayerMove"}) Peer(*GM->Player, type).SetEnabled(true);
+    GM->Player->GetComponent<PlayerAnimationC>()->SetEnabled(true);
+    GM->Player->GetComponent<PlayerInputControllerC>()->SetEnabled(true);
+    GM->Player->GetComponent<PlayerMove>()->SetEnabled(true);
     co_await kd::WaitForSeconds{kListDelay};
     Enable();
     Disable();

@@ -2,9 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/characters/NavMeshTest.h"
 #include "game/level/GameManager.h"
 #include "game/level/ObjectLists.h"
 #include "game/level/Peers.h"
+#include "game/player/CameraMoveLeft.h"
+#include "game/player/CameraMoveRight.h"
 
 namespace kinday {
 
@@ -48,7 +51,7 @@ void ChatBox::DialoguesEnd() {
         for (const auto& model : Models) {
             if (!model) continue;
             model->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
-            Peer(*model, "NavMeshTest").SetEnabled(true);
+            model->GetComponent<NavMeshTest>()->SetEnabled(true);
         }
         WalkAfterChat = false;
     }
@@ -74,10 +77,10 @@ kd::Routine ChatBox::EndBtnOn() {
 // Ends the dialogue camera's arc if it belongs to this conversation. A camera without the arc
 // components has no arc to end.
 static void EndChatCamera(kd::GameObject& camera) {
-    for (const char* type : {"CameraMoveRight", "CameraMoveLeft"}) {
-        kd::Component* arc = FindPeer(camera, type);
-        if (arc && PeerField<bool>(*arc, "chat")) {
-            CallOp(*arc, "FunStopChat");
+    for (CameraArc* arc : {static_cast<CameraArc*>(camera.GetComponent<CameraMoveRight>().Get()),
+                           static_cast<CameraArc*>(camera.GetComponent<CameraMoveLeft>().Get())}) {
+        if (arc && arc->chat) {
+            arc->FunStopChat();
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/characters/NavMeshTest.h"
 #include "game/dialogue/ChatBox.h"
 #include "game/frontend/AdvertManager.h"
 #include "game/frontend/CLProgress.h"
@@ -19,6 +20,8 @@
 #include "game/level/LevelEnbalesDisables.h"
 #include "game/level/Peers.h"
 #include "game/level/Quest.h"
+#include "game/player/PlayerTexture.h"
+#include "game/player/RPGCamera.h"
 
 namespace kinday {
 
@@ -138,7 +141,7 @@ void GameManager::LevelPositions() {
     Player->SetPosition(marker.Position());
     Player->SetRotation(marker.Rotation());
     Player->SetActive(true);
-    PeerField<kd::Ref<kd::GameObject>>(Peer(*MainCamera, "RPGCamera"), "target") = Player.Get();
+    MainCamera->GetComponent<RPGCamera>()->target = Player.Get();
 }
 
 void GameManager::ImageFade() { StartCoroutine(fading()); }
@@ -198,7 +201,7 @@ void GameManager::StartOk() {
     if (Level == 27) {
         for (const auto& student : WalkGroundStudents) {
             student->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
-            Peer(*student, "NavMeshTest").SetEnabled(true);
+            student->GetComponent<NavMeshTest>()->SetEnabled(true);
         }
     }
     StartCoroutine(LevelInfo());
@@ -217,51 +220,51 @@ void GameManager::InfoOk() {
     kd::Time::SetTimeScale(1);
 }
 
-void GameManager::Outfit(const char* op) { CallOp(Peer(*gameObject(), "PlayerTexture"), op); }
+void GameManager::Outfit(void (PlayerTexture::*wear)()) { ((*gameObject()->GetComponent<PlayerTexture>()).*wear)(); }
 
 void GameManager::LevelRequirement() {
     switch (Level) {
-        case 0: Outfit("Texture1"); break;
-        case 1: LevelPositions(); Outfit("Texture1"); break;
-        case 2: Outfit("Texture1"); break;
-        case 3: case 6: case 12: case 13: Outfit("Texture2"); LevelPositions(); break;
+        case 0: Outfit(&PlayerTexture::Texture1); break;
+        case 1: LevelPositions(); Outfit(&PlayerTexture::Texture1); break;
+        case 2: Outfit(&PlayerTexture::Texture1); break;
+        case 3: case 6: case 12: case 13: Outfit(&PlayerTexture::Texture2); LevelPositions(); break;
         case 4:
             MainCamera->SetActive(false);
             CarCamera->SetActive(true);
-            Outfit("Texture2");
+            Outfit(&PlayerTexture::Texture2);
             break;
-        case 5: Outfit("Texture2"); break;
+        case 5: Outfit(&PlayerTexture::Texture2); break;
         case 7: case 9: case 10: case 11: case 15:
         case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
             LevelPositions();
-            Outfit("Texture2");
+            Outfit(&PlayerTexture::Texture2);
             break;
         case 8:
             MainCamera->SetActive(false);
             LevelPositions();
-            Outfit("Texture2");
+            Outfit(&PlayerTexture::Texture2);
             break;
         case 14:
-            Outfit("Texture2");
+            Outfit(&PlayerTexture::Texture2);
             MainCamera->SetActive(false);
             CarCamera->SetActive(true);
             LevelPositions();
             break;
-        case 16: case 17: case 19: case 21: LevelPositions(); Outfit("Texture3"); break;
+        case 16: case 17: case 19: case 21: LevelPositions(); Outfit(&PlayerTexture::Texture3); break;
         case 18:
             MainCamera->SetActive(true);
             LevelPositions();
-            Outfit("Texture3");
+            Outfit(&PlayerTexture::Texture3);
             break;
-        case 20: Outfit("Texture3"); break;
+        case 20: Outfit(&PlayerTexture::Texture3); break;
         default: break;
     }
 }
 
 void GameManager::PlayerUniform() {
-    if (Level >= 11 && Level <= 16) Outfit("Texture3");
-    else if (Level >= 0 && Level <= 2) Outfit("Texture1");
-    else Outfit("Texture2");
+    if (Level >= 11 && Level <= 16) Outfit(&PlayerTexture::Texture3);
+    else if (Level >= 0 && Level <= 2) Outfit(&PlayerTexture::Texture1);
+    else Outfit(&PlayerTexture::Texture2);
 }
 
 void GameManager::ButtonClick() { PlayClickIfSoundOn(*this, Click, kClickVolume); }

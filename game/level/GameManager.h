@@ -20,6 +20,7 @@
 namespace kinday {
 
 class LevelEnbalesDisables;
+class PlayerTexture;
 
 class GameManager : public kd::Component {
     KD_COMPONENT(GameManager)
@@ -112,7 +113,7 @@ public:
 
 private:
     friend struct GameManagerRegistration;
-    void Outfit(const char* op);
+    void Outfit(void (PlayerTexture::*wear)());
     void TrackOnMap(kd::GameObject* object);
 
     kd::Ref<LevelEnbalesDisables> PlayerPosition;  // the current zone's configuration

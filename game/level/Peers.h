@@ -1,7 +1,7 @@
-// Components the level flow calls whose types live in other parts of the game (the follow and
-// dialogue cameras, the outfits, the walkers, the car seats, the racers). They are reached through
-// the reflection table by their registered names, so each works as soon as its type is linked in
-// and nothing here depends on its header.
+// Components the level flow calls whose types have not landed yet (the car seats, the racers, the
+// eye-blink scene). They are reached through the reflection table by their registered names, so each
+// works as soon as its type is linked in; types that exist are called directly. Also the playing of
+// an authored clip as the state of the same name.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // A headless engine with the game's services for the player's, camera and walker tests, plus the
 // two components of other parts they talk to: the level driver ("GameManager": Level, Player,
-// static Run) and the shop (static "InAppPurchase.ID"). Both are reached through reflection, as
-// the game reaches them, so the real types serve as soon as they are linked in; until then small
-// stand-ins are registered under those names the first time a test asks for them.
+// static Run) and the shop (static "InAppPurchase.ID"). Both are reached through reflection by
+// name; the shop has not landed, so a small stand-in is registered under its name the first time a
+// test asks for it, and the real shop takes over when it is linked in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,14 +28,6 @@ namespace kinday::test {
 
 namespace standin {
 
-class GameManager : public kd::Component {
-    KD_COMPONENT(GameManager)
-public:
-    int Level = 0;
-    kd::Ref<kd::GameObject> Player;
-    static inline bool Run = false;
-};
-
 class InAppPurchase : public kd::Component {
     KD_COMPONENT(InAppPurchase)
 public:
@@ -43,17 +35,9 @@ public:
 };
 
 inline const kd::TypeInfo& Registered(const char* name) {
-    if (!kd::Reflect::Find(name)) {
-        if (std::string(name) == "GameManager") {
-            static kd::detail::ComponentRegistrar<GameManager, kd::Component> reg("GameManager", [](kd::TypeBuilder<GameManager>& t) {
-                t.Field("Level", &GameManager::Level);
-                t.Field("Player", &GameManager::Player);
-                t.Static("Run", &GameManager::Run);
-            });
-        } else {
-            static kd::detail::ComponentRegistrar<InAppPurchase, kd::Component> reg(
-                "InAppPurchase", [](kd::TypeBuilder<InAppPurchase>& t) { t.Static("ID", &InAppPurchase::ID); });
-        }
+    if (!kd::Reflect::Find(name) && std::string(name) == "InAppPurchase") {
+        static kd::detail::ComponentRegistrar<InAppPurchase, kd::Component> reg(
+            "InAppPurchase", [](kd::TypeBuilder<InAppPurchase>& t) { t.Static("ID", &InAppPurchase::ID); });
     }
     return *kd::Reflect::Find(name);
 }
