@@ -29,6 +29,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   (no flags)            the game in a window
   --headless            the same main loop at a fixed 1/60 s frame, no window, no audio device
   --scene NAME          start in scene NAME (default "SplashScreen")
+  --scene-file FILE     start in the scene file FILE instead (previews; prefabs resolve in --content)
   --frames N            stop after N frames        --seconds S   stop after S seconds of frames
   --data-dir DIR        keep the preference store in DIR (also $KINDAY_DATA_DIR)
   --content DIR         read scenes and assets from DIR (also $KINDAY_CONTENT_DIR)
@@ -45,7 +46,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
 struct Options {
     bool headless = false, dev = false, listComponents = false, automation = false;
     WindowOptions window;
-    std::string scene = "SplashScreen", dataDir, content;
+    std::string scene = "SplashScreen", sceneFile, dataDir, content;
     long frames = -1;
     double seconds = -1;
     uint32_t seed = Random::kDefaultSeed;
@@ -75,6 +76,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--list-components") o.listComponents = true;
         else if (a == "--automation") o.automation = o.headless = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
+        else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
         else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }
         else if (a == "--content") { if (auto v = value("--content")) o.content = v; else return false; }
         else if (a != "--frames" && ParseWindowFlag(o.window, argc, argv, i, &error)) continue;
@@ -171,8 +173,10 @@ int RunApp(int argc, char** argv) {
 
     // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
     engine.scenes().SetDeterministic(o.headless);
-    if (!engine.scenes().LoadNow(o.scene)) {
-        std::fprintf(stderr, "kinday: cannot start scene \"%s\"\n", o.scene.c_str());
+    const bool started = o.sceneFile.empty() ? engine.scenes().LoadNow(o.scene)
+                                             : engine.scenes().LoadFileNow(o.sceneFile, "Preview");
+    if (!started) {
+        std::fprintf(stderr, "kinday: cannot start scene \"%s\"\n", (o.sceneFile.empty() ? o.scene : o.sceneFile).c_str());
         if (!o.automation) return 1;
     }
 
