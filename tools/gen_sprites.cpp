@@ -70,6 +70,21 @@ float Star(float x, float y, float r) {
     return Polygon(x, y, p);
 }
 
+// A ring of radius `r` and `width` from angle `from` to `to` (degrees, clockwise on screen from
+// the right), with round ends.
+float Arc(float x, float y, float r, float width, float from, float to) {
+    float a = std::atan2(y, x) * 180 / kPi;
+    while (a < from) a += 360;
+    if (a <= to) return std::fabs(std::hypot(x, y) - r) - width * 0.5f;
+    auto end = [&](float deg) {
+        const float t = deg * kPi / 180;
+        return std::hypot(x - r * std::cos(t), y - r * std::sin(t));
+    };
+    return std::min(end(from), end(to)) - width * 0.5f;
+}
+
+float Cut(float shape, float hole) { return std::max(shape, -hole); }
+
 struct Rgb {
     float r = 1, g = 1, b = 1;
 };
@@ -141,7 +156,98 @@ bool Icons(const std::filesystem::path& out) {
     ok &= Glyph(out / "pause.png", [](float x, float y) {
         return std::min(RoundedBox(x - 18, y, 10, 34, 6), RoundedBox(x + 18, y, 10, 34, 6));
     });
+    ok &= Glyph(out / "play.png", [](float x, float y) { return Polygon(x + 4, y, {{-22, -32}, {-22, 32}, {32, 0}}) - 6; });
+    // Fast forward to the next level: two chevrons; skipping a talk: two triangles against a bar.
+    ok &= Glyph(out / "next_level.png", [](float x, float y) {
+        return std::min(Stroke(x, y, {{-32, -28}, {-6, 0}, {-32, 28}}, kPen), Stroke(x, y, {{4, -28}, {30, 0}, {4, 28}}, kPen));
+    });
+    ok &= Glyph(out / "skip.png", [](float x, float y) {
+        const float first = Polygon(x, y, {{-38, -26}, {-38, 26}, {-6, 0}}) - 4;
+        const float second = Polygon(x, y, {{-6, -26}, {-6, 26}, {26, 0}}) - 4;
+        return std::min({first, second, RoundedBox(x - 36, y, 6, 30, 4)});
+    });
+    ok &= Glyph(out / "home.png", [](float x, float y) {
+        const float roof = Stroke(x, y, {{-40, -2}, {0, -38}, {40, -2}}, kPen);
+        const float walls = Cut(RoundedBox(x, y - 18, 27, 24, 6), RoundedBox(x, y - 30, 9, 16, 4));
+        return std::min(roof, walls);
+    });
+    // Round again: a ring open at the top right, its arrowhead pointing on round the circle.
+    ok &= Glyph(out / "restart.png", [](float x, float y) {
+        const float end = 250 * kPi / 180, r = 30;
+        const float px = r * std::cos(end), py = r * std::sin(end);
+        const float tx = -std::sin(end), ty = std::cos(end), nx = std::cos(end), ny = std::sin(end);
+        const float head = Polygon(x, y, {{px + tx * 26, py + ty * 26}, {px - tx * 2 + nx * 20, py - ty * 2 + ny * 20},
+                                          {px - tx * 2 - nx * 20, py - ty * 2 - ny * 20}}) - 3;
+        return std::min(Arc(x, y, r, kPen - 2, -15, 245), head);
+    });
+    ok &= Glyph(out / "star.png", [](float x, float y) { return Star(x, y + 4, 46) - 4; });
+    // A coin: a disc with a groove near its rim and a star struck in the middle, in two greys so
+    // the tint shows its relief.
+    const Shape disc = [](float x, float y) { return std::hypot(x, y) - 46; };
+    ok &= Glyph(out / "coin.png", disc,
+                {{[](float x, float y) { return std::fabs(std::hypot(x, y) - 36) - 3; }, Grey(0.78f), 0.12f},
+                 {[](float x, float y) { return Star(x, y + 2, 22) - 2; }, Grey(0.84f), 0.12f}});
     return ok;
+}
+
+// Panels that stretch by nine-slicing; each names its border (left, bottom, right, top) for the
+// Image that shows it.
+bool Panels(const std::filesystem::path& out) {
+    bool ok = true;
+    // The dialogue box's bubble, its tail at the bottom left pointing down to the speaker's
+    // portrait. Border 96, 64, 40, 40: the tail lies wholly in the bottom-left corner.
+    ok &= Paint((out / "bubble.png").string(), 256, 256, {{[](float x, float y) {
+        const float body = RoundedBox(x, y + 16, 124, 108, 32);
+        const float tail = Polygon(x, y, {{-92, 76}, {-50, 76}, {-118, 122}}) - 3;
+        return std::min(body, tail);
+    }, Grey(1), 0.08f}});
+    // The objective line's strip: a pill. Border 32 on every side.
+    ok &= Paint((out / "strip.png").string(), 256, 64, {{[](float x, float y) { return RoundedBox(x, y, 126, 30, 30); },
+                                                          Grey(1), 0.15f}});
+    return ok;
+}
+
+// A ribbon across the top of a result panel: a band in front, its two ends folded behind it with
+// notched tails. `bend` lifts the middle (a cheer) or, negative, lets it sag; the band stays
+// empty for the panel's Text.
+constexpr float kHalf = 170, kBand = 40, kDrop = 26, kReach = 252;  // band half length and height, tails
+
+bool Ribbon(const std::string& path, unsigned band, unsigned tail, unsigned fold, float bend) {
+    // Bends every shape along the ribbon: a point's height depends on how far out it is.
+    auto bent = [bend](Shape shape) -> Shape {
+        return [bend, shape](float x, float y) {
+            const float u = std::min(std::fabs(x) / kReach, 1.0f);
+            return shape(x, y + bend * (1 - u * u));
+        };
+    };
+    const Shape tails = bent([](float x, float y) {
+        const float ax = std::fabs(x);
+        const float strip = RoundedBox(ax - (kHalf + kReach) * 0.5f + 10, y - kDrop, (kReach - kHalf) * 0.5f + 10, kBand, 4);
+        const float notch = Polygon(ax, y - kDrop, {{kReach - 26, 0}, {kReach + 4, -kBand - 4}, {kReach + 4, kBand + 4}});
+        return Cut(strip, notch);
+    });
+    // Where each end turns behind the band: a triangle under the band's end.
+    const Shape folds = bent([](float x, float y) {
+        return Polygon(std::fabs(x), y, {{kHalf - 34, kBand - 1}, {kHalf, kBand - 1}, {kHalf, kBand + kDrop}});
+    });
+    const Shape front = bent([](float x, float y) { return RoundedBox(x, y, kHalf, kBand, 6); });
+    // A stitched line along each edge of the band.
+    const Shape stitches = bent([](float x, float y) {
+        const float seam = std::fabs(std::fabs(y) - (kBand - 9)) - 1.5f;
+        const float dash = std::fabs(std::fmod(x + 1024, 16.0f) - 8) - 4;
+        return std::max({seam, dash, std::fabs(x) - (kHalf - 14)});
+    });
+    return Paint(path, 512, 176, {{tails, Hex(tail), 0.1f}, {folds, Hex(fold)}, {front, Hex(band), 0.16f},
+                                  {stitches, Grey(1), 0, 1, 0.55f}});
+}
+
+// The success panel's banner frame: a rounded band round a clear middle, a thin inner line and a
+// stud in each corner. Border 48 on every side.
+bool BannerFrame(const std::string& path) {
+    const Shape band = [](float x, float y) { return Cut(RoundedBox(x, y, 124, 124, 30), RoundedBox(x, y, 102, 102, 14)); };
+    const Shape line = [](float x, float y) { return std::fabs(RoundedBox(x, y, 113, 113, 22)) - 1.5f; };
+    const Shape studs = [](float x, float y) { return std::hypot(std::fabs(x) - 106, std::fabs(y) - 106) - 5; };
+    return Paint(path, 256, 256, {Shadow(band), {band, Grey(1), 0.16f}, {line, Grey(0.8f)}, {studs, Grey(0.86f), 0.16f}});
 }
 
 }  // namespace
@@ -170,5 +276,12 @@ int main(int argc, char** argv) {
         return std::min(body, shackle);
     }, 0.15f);
     ok &= Icons(out / "icons");
+    ok &= Panels(out / "icons");
+    const std::filesystem::path ribbons = out / "ribbons";
+    std::filesystem::create_directories(ribbons);
+    ok &= BannerFrame((ribbons / "banner_frame.png").string());
+    // "Level complete" arches in the menus' orange; "Try again" sags a little in the exit red.
+    ok &= Ribbon((ribbons / "level_complete.png").string(), 0xfb8500, 0xd46a00, 0x8f4700, 16);
+    ok &= Ribbon((ribbons / "try_again.png").string(), 0xe76f51, 0xbf5139, 0x7e3324, -10);
     return ok ? 0 : 1;
 }
