@@ -187,6 +187,42 @@ bool Icons(const std::filesystem::path& out) {
     ok &= Glyph(out / "coin.png", disc,
                 {{[](float x, float y) { return std::fabs(std::hypot(x, y) - 36) - 3; }, Grey(0.78f), 0.12f},
                  {[](float x, float y) { return Star(x, y + 2, 22) - 2; }, Grey(0.84f), 0.12f}});
+    // The walking controls: the stick's ring and its knob, a round plate for the touch buttons,
+    // run (a lightning bolt: faster) and jump (an arrow up from a bar).
+    ok &= Paint((out / "stick_base.png").string(), 256, 256,
+                {{[](float x, float y) { return std::hypot(x, y) - 124; }, Grey(1), 0, 1.5f, 0.35f},
+                 {[](float x, float y) { return std::fabs(std::hypot(x, y) - 118) - 6; }, Grey(1), 0.1f}});
+    ok &= Paint((out / "stick_knob.png").string(), 128, 128,
+                {Shadow([](float x, float y) { return std::hypot(x, y) - 54; }),
+                 {[](float x, float y) { return std::hypot(x, y) - 54; }, Grey(1), 0.2f}});
+    ok &= Paint((out / "round.png").string(), 128, 128, {{[](float x, float y) { return std::hypot(x, y) - 62; }, Grey(1), 0.18f}});
+    ok &= Glyph(out / "run.png", [](float x, float y) {
+        return Polygon(x, y, {{8, -44}, {-26, 6}, {-2, 6}, {-10, 44}, {26, -8}, {2, -8}}) - 3;
+    });
+    ok &= Glyph(out / "jump.png", [](float x, float y) {
+        return std::min(Stroke(x, y, {{-26, -6}, {0, -32}, {26, -6}, {0, -32}, {0, 18}}, kPen), RoundedBox(x, y - 38, 34, 6, 4));
+    });
+    return ok;
+}
+
+// Cross-promotion tiles for the success panel: a coloured card with a simple emblem each.
+bool Banners(const std::filesystem::path& out) {
+    std::filesystem::create_directories(out);
+    const Shape card = [](float x, float y) { return RoundedBox(x, y, 120, 120, 26); };
+    const Shape house = [](float x, float y) {
+        return std::min(Polygon(x, y, {{-60, 0}, {0, -54}, {60, 0}}), RoundedBox(x, y - 28, 42, 34, 6));
+    };
+    const Shape ball = [](float x, float y) { return std::hypot(x, y - 4) - 50; };
+    const Shape car = [](float x, float y) {
+        return std::min({RoundedBox(x, y - 8, 64, 22, 10), RoundedBox(x - 6, y + 22, 36, 18, 10),
+                         std::hypot(x + 36, y - 34) - 16, std::hypot(x - 36, y - 34) - 16});
+    };
+    const Shape star = [](float x, float y) { return Star(x, y + 4, 58) - 4; };
+    const std::pair<unsigned, Shape> tiles[] = {{0x219ebc, house}, {0x8ab17d, ball}, {0xe76f51, car}, {0x8d5fd3, star}};
+    bool ok = true;
+    for (int i = 0; i < 4; ++i)
+        ok &= Paint((out / ("banner" + std::to_string(i) + ".png")).string(), 256, 256,
+                    {{card, Hex(tiles[i].first), 0.2f}, Shadow(tiles[i].second), {tiles[i].second, Grey(1), 0.1f}});
     return ok;
 }
 
@@ -277,6 +313,7 @@ int main(int argc, char** argv) {
     }, 0.15f);
     ok &= Icons(out / "icons");
     ok &= Panels(out / "icons");
+    ok &= Banners(out / "banners");
     const std::filesystem::path ribbons = out / "ribbons";
     std::filesystem::create_directories(ribbons);
     ok &= BannerFrame((ribbons / "banner_frame.png").string());
