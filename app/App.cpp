@@ -243,10 +243,10 @@ int RunApp(int argc, char** argv) {
     if (o.autoplay && o.dataDir.empty()) o.dataDir = scratch.emplace("kinday-autoplay").path;
     engine.prefs().Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
     InstallServices(engine, {.headless = o.headless});
-    if (o.autoplay) return RunAutoplay(engine, o);
 
     // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
     engine.scenes().SetDeterministic(o.headless);
+    if (o.autoplay) return RunAutoplay(engine, o);
     const bool started = o.sceneFile.empty() ? engine.scenes().LoadNow(o.scene)
                                              : engine.scenes().LoadFileNow(o.sceneFile, "Preview");
     if (!started) {

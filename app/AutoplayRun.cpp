@@ -49,15 +49,22 @@ std::optional<int> AutoplayRun::Tick() {
     if (scene != scene_) {
         if (options_.all && trace_) trace_("[" + SecondsText(now - begun_) + "] scene " + scene);
         // Leaving play ends that level's bot; a win has been counted already.
-        if (scene_ == game::kGameplayScene) bot_.reset();
+        if (scene_ == game::kGameplayScene) {
+            bot_.reset();
+            phase_ = Phase::FrontEnd;
+        }
         scene_ = scene;
         sceneSince_ = now;
     }
     if (!options_.all) return TickLevel(now);
     if (scene != game::kGameplayScene) return TickFrontEnd(now);
-    if (leaving_) return AfterWin(now);
-    if (next_ < levels_.size()) return TickLevel(now);
-    return std::nullopt;  // the last panel was answered: on the way home
+    switch (phase_) {
+        case Phase::FrontEnd: phase_ = Phase::Playing; [[fallthrough]];
+        case Phase::Playing: return TickLevel(now);
+        case Phase::Won: return AfterWin(now);
+        case Phase::Leaving: return std::nullopt;  // the panel was answered: the scene changes next
+    }
+    return std::nullopt;
 }
 
 std::optional<int> AutoplayRun::TickLevel(double now) {
@@ -75,7 +82,7 @@ std::optional<int> AutoplayRun::TickLevel(double now) {
     ++won_;
     ++next_;
     if (!options_.all) return Finish(true, "won level " + std::to_string(levels_[0]) + " in " + SecondsText(bot_->Seconds()));
-    leaving_ = true;
+    phase_ = Phase::Won;
     wonAt_ = now;
     return std::nullopt;
 }
@@ -85,7 +92,7 @@ std::optional<int> AutoplayRun::TickLevel(double now) {
 std::optional<int> AutoplayRun::AfterWin(double now) {
     const bool follows = next_ < levels_.size() && levels_[next_] == levels_[next_ - 1] + 1;
     const Answer& answer = follows ? game::kNextLevel : game::kHomeAfterWin;
-    if (Press(answer, Find(engine_, answer.button), now)) leaving_ = false;
+    if (Press(answer, Find(engine_, answer.button), now)) phase_ = Phase::Leaving;
     else if (now - wonAt_ > kFrontEndSeconds)
         return Finish(false, "level " + std::to_string(levels_[next_ - 1]) + " was won but its panel offered no " + answer.what);
     return std::nullopt;

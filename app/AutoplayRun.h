@@ -58,7 +58,9 @@ private:
     std::vector<int> levels_;
     size_t next_ = 0;       // index into levels_ of the level to play next
     int won_ = 0;
-    bool leaving_ = false;  // a won level's panel was answered
+    // Where a whole run is: in the menus, playing a level, on its success panel, or on the way out.
+    enum class Phase { FrontEnd, Playing, Won, Leaving };
+    Phase phase_ = Phase::FrontEnd;
     std::string scene_;
     double sceneSince_ = 0, begun_ = 0, wonAt_ = 0;
     std::string result_;
