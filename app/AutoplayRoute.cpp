@@ -97,8 +97,7 @@ void Walker::Observe(const Engine& engine, const GameObject& player, const Body&
         // A volume usually goes away because the player set it off, often before its middle was reached.
         if (touchingTarget_) Reach(target_, targetName_, now);
         else events_.push_back(targetName_ + " went away");
-        target_ = {};
-        path_.clear();
+        Drop();
     }
     touchingTarget_ = target && Touches(*target, body, kTouchMargin);
 }
@@ -120,6 +119,12 @@ Vec3 Walker::Walk(const Engine& engine, const Body& body, double now) {
     return Follow(body, now);
 }
 
+void Walker::Drop() {
+    target_ = {};
+    targetName_.clear();
+    path_.clear();
+}
+
 std::vector<std::string> Walker::TakeEvents() { return std::exchange(events_, {}); }
 
 bool Walker::WasReached(Handle h) const { return std::find(reached_.begin(), reached_.end(), h) != reached_.end(); }
@@ -131,10 +136,7 @@ void Walker::NoteReached(const std::vector<Collider*>& objectives, const Body& b
         const Handle h = c->GetHandle();
         if (WasReached(h) || !Touches(*c, body, -body.radius)) continue;
         Reach(h, c->gameObject()->Path(), now);
-        if (h == target_) {
-            target_ = {};
-            path_.clear();
-        }
+        if (h == target_) Drop();
     }
 }
 
@@ -222,8 +224,7 @@ void Walker::Stuck(double now) {
         events_.push_back("left " + targetName_ + " alone for " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s after " +
                           std::to_string(tries_) + " tries");
         givenUp_.emplace_back(target_, now + kGiveUpSeconds);
-        target_ = {};
-        path_.clear();
+        Drop();
         return;
     }
     events_.push_back("stuck on the way to " + targetName_ + ": stepping aside and re-planning");

@@ -76,6 +76,7 @@ private:
 
     bool WasReached(Handle h) const;
     void Reach(Handle volume, const std::string& name, double now);
+    void Drop();  // no target
 
     std::vector<Handle> reached_;           // volumes the player has stood in
     std::vector<std::string> reachedNames_;
