@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayRun.h"
 #include "app/Options.h"
 #include "app/Windowed.h"
 #include "engine/automation/Automation.h"
@@ -41,10 +44,16 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --automation-port P   serve the same protocol on 127.0.0.1:P while the game runs
   --fullscreen, --size WxH, --fps N, --samples N, --no-vsync   window options
   --screenshot FILE     with --frames: write a PNG of the last frame and exit
+  --autoplay --level N  the bot plays level N from an empty store (a temporary one unless
+                        --data-dir is given, which is emptied first); exit 0 when it is won
+  --autoplay-all        the bot plays every level in config/autoplay.json through the menus
+  --autoplay-budget S   seconds of play each level may take (default 300)
 )";
 
 struct Options {
     bool headless = false, dev = false, listComponents = false, automation = false;
+    bool autoplay = false;
+    autoplay::AutoplayOptions bot;
     WindowOptions window;
     std::string scene = "SplashScreen", sceneFile, dataDir, content;
     long frames = -1;
@@ -75,13 +84,15 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--dev") o.dev = true;
         else if (a == "--list-components") o.listComponents = true;
         else if (a == "--automation") o.automation = o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-all") o.autoplay = o.bot.all = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
         else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }
-        else if (a == "--content") { if (auto v = value("--content")) o.content = v; else return false; }
+        else if (a == "--content") { if (auto v = value("--content")) o.content = std::filesystem::absolute(v).string(); else return false; }
         else if (a != "--frames" && ParseWindowFlag(o.window, argc, argv, i, &error)) continue;
         else if (!error.empty()) return false;
-        else if (a == "--frames" || a == "--seed" || a == "--automation-port") {
+        else if (a == "--frames" || a == "--seed" || a == "--automation-port" || a == "--level") {
             const char* v = value(a.c_str());
             if (!v) return false;
             if (!ParseNumber(v, n) || n < 0) {
@@ -94,7 +105,17 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 o.window.fixedFrameTime = 1.0f / 60.0f;
             }
             else if (a == "--seed") o.seed = static_cast<uint32_t>(n);
+            else if (a == "--level") o.bot.level = static_cast<int>(n);
             else o.port = static_cast<int>(n);
+        } else if (a == "--autoplay-budget") {
+            const char* v = value("--autoplay-budget");
+            if (!v) return false;
+            char* end = nullptr;
+            o.bot.budget = std::strtof(v, &end);
+            if (*end || !(o.bot.budget > 0)) {
+                error = "--autoplay-budget needs a number of seconds above 0, not \"" + std::string(v) + "\"";
+                return false;
+            }
         } else if (a == "--seconds") {
             const char* v = value("--seconds");
             if (!v) return false;
@@ -118,7 +139,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    return true;
+    if (o.autoplay && !o.bot.all && o.bot.level < 0) error = "--autoplay needs --level N (or use --autoplay-all)";
+    else if (o.autoplay && o.bot.all && o.bot.level >= 0) error = "--autoplay-all plays every level; leave out --level";
+    else if (!o.autoplay && o.bot.level >= 0) error = "--level is for --autoplay";
+    else if (o.autoplay && o.automation) error = "--autoplay and --automation both want the input";
+    return error.empty();
 }
 
 void ListComponents() {
@@ -149,6 +174,52 @@ void WireAutomation(Automation& automation, Engine& engine) {
     };
 }
 
+// A fresh folder under the system's temporary one, removed with everything in it at the end.
+struct TemporaryFolder {
+    explicit TemporaryFolder(const std::string& prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+// The bot plays until its run ends: headless at the fixed frame time, or in the window (to watch it)
+// at the window's pace. The trace and the closing line go to stderr.
+int RunAutoplay(Engine& engine, const Options& o) {
+    autoplay::AutoplayRun run(engine, o.bot, [](const std::string& line) { std::fprintf(stderr, "autoplay: %s\n", line.c_str()); });
+    std::string error;
+    if (!run.Begin(error)) {
+        std::fprintf(stderr, "kinday: autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    std::optional<int> rc;
+    if (o.headless) {
+        while (!(rc = run.Tick()) && !engine.QuitRequested()) engine.Frame(1.0f / 60.0f);
+        engine.Suspend();
+    } else {
+        UiSystem* ui = engine.GetService<UiSystem>();
+        WindowOptions window = o.window;
+        window.beforeFrame = [&] {
+            if (!rc && (rc = run.Tick())) engine.Quit();
+        };
+        window.uiDrawList = [ui](int width, int height) {
+            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+            return &ui->DrawList();
+        };
+        if (RunWindowed(engine, window) != 0 && !rc) return 1;
+    }
+    if (!rc) {
+        std::fprintf(stderr, "autoplay: failed: the game quit before the run ended\n");
+        return 1;
+    }
+    std::fprintf(stderr, "autoplay: %s\n", run.Result().c_str());
+    return *rc;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -168,11 +239,14 @@ int RunApp(int argc, char** argv) {
     Engine engine;
     engine.devShortcuts = o.dev;
     if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
+    std::optional<TemporaryFolder> scratch;
+    if (o.autoplay && o.dataDir.empty()) o.dataDir = scratch.emplace("kinday-autoplay").path;
     engine.prefs().Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
     InstallServices(engine, {.headless = o.headless});
 
     // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
     engine.scenes().SetDeterministic(o.headless);
+    if (o.autoplay) return RunAutoplay(engine, o);
     const bool started = o.sceneFile.empty() ? engine.scenes().LoadNow(o.scene)
                                              : engine.scenes().LoadFileNow(o.sceneFile, "Preview");
     if (!started) {

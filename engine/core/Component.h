@@ -98,6 +98,8 @@ public:
 
     // The hooks the component's type overrides (HookBits).
     uint32_t Hooks() const { return hooks_; }
+    // Its type does something when a collider enters a trigger on its object (overrides OnTriggerEnter).
+    bool ReactsToTriggerEntry() const { return hooks_ & kHookTriggerEnter; }
 
     // For builders of objects not yet in a live scene.
     void SetEnabledDetached(bool enabled) { enabled_ = enabled; }
@@ -145,6 +147,7 @@ constexpr uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnDrag), PointerHook>) hooks |= kHookDrag;
     if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), PointerHook>) hooks |= kHookEndDrag;
     if constexpr (!std::is_same_v<decltype(&T::OnDrop), PointerHook>) hooks |= kHookDrop;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)>) hooks |= kHookTriggerEnter;
     return hooks;
 }
 

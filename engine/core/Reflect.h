@@ -216,7 +216,8 @@ void VisitRefs(const TypeDesc* type, void* value, const std::function<void(RefBa
 
 // Per-frame hooks that a component type overrides; the engine dispatches only to those.
 // The pointer bits let the user-interface service find the nearest object that handles an event,
-// the way a press on a button's icon reaches the button.
+// the way a press on a button's icon reaches the button. The trigger bit tells tools (the autoplay
+// bot) which trigger volumes do something when entered.
 enum HookBits : uint32_t {
     kHookUpdate = 1,
     kHookLateUpdate = 2,
@@ -228,6 +229,7 @@ enum HookBits : uint32_t {
     kHookDrag = 128,
     kHookEndDrag = 256,
     kHookDrop = 512,
+    kHookTriggerEnter = 1024,
 };
 
 // ---- registration builder ------------------------------------------------------------------

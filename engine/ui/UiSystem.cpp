@@ -360,6 +360,14 @@ void UiSystem::Submit() {
 // ---- automation ------------------------------------------------------------------------------
 
 bool UiSystem::Click(GameObject* object, std::string& error) {
+    Vec2 centre;
+    if (!Pressable(object, centre, error)) return false;
+    PointerDown(kClickPointerId, centre);
+    PointerUp(kClickPointerId, centre);
+    return true;
+}
+
+bool UiSystem::Pressable(GameObject* object, Vec2& centre, std::string& error) const {
     if (!object) {
         error = "no such object";
         return false;
@@ -380,7 +388,7 @@ bool UiSystem::Click(GameObject* object, std::string& error) {
         error = path + " is not on a canvas";
         return false;
     }
-    const Vec2 centre = placed.rect.Center();
+    centre = placed.rect.Center();
     if (placed.rect.Size().x <= 0 || placed.rect.Size().y <= 0) {
         error = path + " has no area on screen";
         return false;
@@ -420,8 +428,6 @@ bool UiSystem::Click(GameObject* object, std::string& error) {
         error = "nothing at the centre of " + path + " handles a press";
         return false;
     }
-    PointerDown(kClickPointerId, centre);
-    PointerUp(kClickPointerId, centre);
     return true;
 }
 

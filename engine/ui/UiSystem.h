@@ -80,6 +80,9 @@ public:
     // panel group that refuses input or lets presses through, not interactable, or nothing there
     // handles a press.
     bool Click(GameObject* object, std::string& error);
+    // Whether Click() would reach `object` now, without pressing: its centre in screen pixels, or
+    // false with `error` saying why not (the same reasons). A finger that wants to press it itself.
+    bool Pressable(GameObject* object, Vec2& centre, std::string& error) const;
     // Touch-size faults among what is shown now: controls (buttons, toggles, input fields, touch
     // buttons, sticks) under 88 canvas units on a side, texts under 24 units. One line each.
     std::vector<std::string> TouchSizeFaults() const;

@@ -1,0 +1,194 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/AutoplayGame.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
+
+namespace kd::autoplay {
+
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+// ---- the hand ----------------------------------------------------------------------------------
+
+Hand::Hand(Engine& engine, int64_t finger) : engine_(engine), finger_(finger) {}
+
+void Hand::Stick(Vec2 value) {
+    if (value.x == stick_.x && value.y == stick_.y) return;
+    stick_ = value;
+    engine_.input().SetAxis("Horizontal", value.x);
+    engine_.input().SetAxis("Vertical", value.y);
+}
+
+bool Hand::CanPress(GameObject* button) const {
+    UiSystem* ui = engine_.GetService<UiSystem>();
+    Vec2 centre;
+    std::string why;
+    return ui && button && ui->Pressable(button, centre, why);
+}
+
+bool Hand::Press(GameObject* button, double now) {
+    UiSystem* ui = engine_.GetService<UiSystem>();
+    Vec2 centre;
+    std::string why;
+    if (FingerDown() || !ui || !button || !ui->Pressable(button, centre, why)) {
+        Forget();
+        return false;
+    }
+    if (wanted_ != button->GetHandle()) {
+        wanted_ = button->GetHandle();
+        wantedSince_ = now;
+    }
+    if (now - wantedSince_ < kReactionSeconds) return false;
+    ui->PointerDown(finger_, centre);
+    touchAt_ = centre;
+    liftAt_ = now + kTouchSeconds;
+    Forget();
+    return true;
+}
+
+void Hand::Tick(double now) {
+    if (liftAt_ < 0 || now < liftAt_) return;
+    if (UiSystem* ui = engine_.GetService<UiSystem>()) ui->PointerUp(finger_, touchAt_);
+    liftAt_ = -1;
+}
+
+// ---- the level ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int64_t kLevelFinger = 1;
+
+double Now(Engine& engine) { return engine.clock().unscaledTime; }
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+Body BodyOf(const GameObject& player) {
+    Body body{player.Position()};
+    if (auto mover = player.GetComponent<CharacterController>()) {
+        body.radius = mover->radius;
+        body.height = mover->height;
+    }
+    return body;
+}
+
+}  // namespace
+
+LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace)
+    : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
+      created_(Now(engine)) {}
+
+double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
+
+void LevelBot::Say(const std::string& line) const {
+    if (trace_) trace_("[" + SecondsText(Seconds()) + "] " + line);
+}
+
+LevelBot::Outcome LevelBot::Tick() {
+    const double now = Now(engine_);
+    hand_.Tick(now);
+    if (outcome_ != Outcome::Playing) return outcome_;
+    if (!started_) {
+        if (engine_.scenes().CurrentName() == game::kGameplayScene && Find(engine_, game::kPlayer)) {
+            started_ = true;
+            start_ = freeSince_ = now;
+            Say("level " + std::to_string(level_) + " began");
+        } else if (now - created_ > kStartSeconds) {
+            start_ = created_;
+            return End(Outcome::Lost, "the gameplay scene did not start within " + SecondsText(kStartSeconds), now);
+        }
+        return outcome_;
+    }
+    return Play(now);
+}
+
+LevelBot::Outcome LevelBot::Play(double now) {
+    for (const GameThing& panel : game::kSuccess)
+        if (Showing(engine_, panel)) return End(Outcome::Won, "", now);
+    if (Showing(engine_, game::kFailure)) return End(Outcome::Lost, "the failure panel showed", now);
+    GameObject* player = Find(engine_, game::kPlayer);
+    if (player && player->activeInHierarchy()) walker_.Observe(engine_, *player, BodyOf(*player), now);
+    if (now - start_ > budget_) {
+        const std::string doing = walker_.Target().empty() ? "" : " (walking to " + walker_.Target() + ")";
+        return End(Outcome::Lost, "time-out after " + SecondsText(budget_) + doing, now);
+    }
+    if (hand_.FingerDown() || AnswerButtons(now) || StandStill() || !player || !player->activeInHierarchy()) {
+        hand_.Stick({0, 0});
+        walker_.Pause();
+        freeSince_ = now;
+    } else {
+        Walk(*player, now);
+    }
+    for (const std::string& event : walker_.TakeEvents()) Say(event);
+    return outcome_;
+}
+
+// Presses the first known button that shows. True while one shows (the bot waits on it).
+bool LevelBot::AnswerButtons(double now) {
+    for (const Answer& answer : game::kAnswers) {
+        GameObject* button = Find(engine_, answer.button);
+        if (!hand_.CanPress(button)) continue;
+        if (hand_.Press(button, now)) {
+            ++presses_;
+            Say("pressed " + std::string(answer.what) + " (" + button->Path() + ")");
+        }
+        return true;
+    }
+    hand_.Forget();
+    return false;
+}
+
+bool LevelBot::StandStill() const {
+    return !Showing(engine_, game::kControls) || Showing(engine_, game::kConversation) ||
+           engine_.clock().timeScale == 0;
+}
+
+void LevelBot::Walk(const GameObject& player, double now) {
+    const Vec3 direction = walker_.Walk(engine_, BodyOf(player), now);
+    const bool going = Vec3::Magnitude(direction) > 0;
+    hand_.Stick(going ? StickFor(direction, player) : Vec2{0, 0});
+    if (going || !walker_.Target().empty()) freeSince_ = now;
+    else if (now - freeSince_ > kNoObjectiveSeconds)
+        End(Outcome::Lost, "no reachable objective for " + SecondsText(kNoObjectiveSeconds) + ": " + walker_.Blocked(), now);
+}
+
+// The player walks in the camera's heading while the stick is held, so a world direction becomes
+// the stick deflection along the camera's right and forward.
+Vec2 LevelBot::StickFor(Vec3 direction, const GameObject& player) const {
+    const GameObject* camera = Find(engine_, game::kCamera);
+    const GameObject& frame = camera && camera->activeInHierarchy() ? *camera : player;
+    Vec3 forward = Flat(frame.Forward()), right = Flat(frame.Right());
+    if (Vec3::Magnitude(forward) < 1e-3f || Vec3::Magnitude(right) < 1e-3f) {
+        forward = Flat(player.Forward());
+        right = Flat(player.Right());
+    }
+    Vec2 stick{Vec3::Dot(direction, Vec3::Normalized(right)), Vec3::Dot(direction, Vec3::Normalized(forward))};
+    const float length = Vec2::Magnitude(stick);
+    return length > 1e-3f ? stick * (1.0f / length) : Vec2{0, 0};
+}
+
+LevelBot::Outcome LevelBot::End(Outcome outcome, const std::string& reason, double now) {
+    outcome_ = outcome;
+    reason_ = reason;
+    end_ = now;
+    hand_.Stick({0, 0});
+    std::string reached;
+    for (const std::string& name : walker_.Reached()) reached += (reached.empty() ? "" : ", ") + name;
+    const std::string summary = std::to_string(walker_.Reached().size()) + " objective(s) reached" +
+                                (reached.empty() ? "" : " (" + reached + ")") + ", " + std::to_string(presses_) + " button(s) pressed";
+    Say((outcome == Outcome::Won ? "won level " : "lost level ") + std::to_string(level_) + " after " + SecondsText(Seconds()) +
+        ": " + summary);
+    return outcome_;
+}
+
+}  // namespace kd::autoplay

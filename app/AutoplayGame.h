@@ -1,0 +1,70 @@
+// What the autoplay bot knows of the game by name, in one table: the level driver's panels, the
+// player and camera it names, and the buttons the bot answers. Everything else the bot finds through
+// the engine (trigger colliders, the navigation mesh, the event system), so a new level needs no
+// change here, and a renamed panel is one line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kd {
+class Engine;
+class GameObject;
+}
+
+namespace kd::autoplay {
+
+// A registered field (an object or component reference) of the first component of type `type` on
+// an active object; with `child`, that object's child of that name.
+struct GameThing {
+    const char* type;
+    const char* field;
+    const char* child = nullptr;
+};
+
+// A button the bot presses whenever it shows, and how the trace names it.
+struct Answer {
+    GameThing button;
+    const char* what;
+};
+
+namespace game {
+inline constexpr const char* kGameplayScene = "Day_Scene";
+inline constexpr const char* kLoadingScene = "Loading";  // the level selection's way into play
+inline constexpr const char* kFirstScene = "SplashScreen";
+inline constexpr const char* kLevelKey = "Level";
+inline constexpr const char* kSavedLevelKey = "SavedLevel";
+
+inline constexpr GameThing kPlayer{"GameManager", "Player"};
+inline constexpr GameThing kCamera{"GameManager", "MainCamera"};
+inline constexpr GameThing kControls{"GameManager", "Joystick"};  // walking is possible while it shows
+inline constexpr GameThing kConversation{"ChatBox", "DialogBox"};
+inline constexpr GameThing kSuccess[] = {{"GameManager", "Win"}, {"GameManager", "WinEnd"}};
+inline constexpr GameThing kFailure{"GameManager", "Loose"};
+
+inline constexpr Answer kAnswers[] = {
+    {{"GameManager", "OkButton"}, "instruction OK"},
+    {{"GameManager", "Info", "InfoOk"}, "info OK"},
+    {{"ChatBox", "NextBtn"}, "conversation Next"},
+    {{"ChatBox", "D_OffBtn"}, "conversation close"},
+    {{"GameManager", "RateUs", "Later"}, "rate prompt later"},
+};
+
+// The scene chain of a whole run.
+inline constexpr Answer kNextLevel{{"GameManager", "Win", "NextLevel"}, "next level"};
+inline constexpr Answer kHomeAfterWin{{"GameManager", "Win", "HomeSuccess"}, "home"};
+inline constexpr Answer kMenuPlay{{"MainMenu", "Play"}, "menu Play"};
+inline constexpr GameThing kLevelGrid{"CLManager", "levelCanvas"};  // child i starts level i
+}  // namespace game
+
+// The object `thing` names in the running scene, or null (no such component, field or child, or the
+// reference is empty).
+GameObject* Find(const Engine& engine, const GameThing& thing);
+// Found and active in the hierarchy.
+bool Showing(const Engine& engine, const GameThing& thing);
+
+// The authored levels listed in `<content>/config/autoplay.json` ({"levels": [0, 1, 2]}), sorted.
+// False with `error` when the file is missing or malformed.
+bool AuthoredLevels(const std::string& contentRoot, std::vector<int>& levels, std::string& error);
+
+}  // namespace kd::autoplay
