@@ -84,9 +84,9 @@ Body BodyOf(const GameObject& player) {
 
 }  // namespace
 
-LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace)
+LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
-      created_(Now(engine)) {}
+      created_(Now(engine)), skip_(skip) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
 
@@ -113,6 +113,7 @@ LevelBot::Outcome LevelBot::Tick() {
 }
 
 LevelBot::Outcome LevelBot::Play(double now) {
+    if (skipKeyFrames_ == 1) PressSkipKey();  // lets go of the key, whatever the level does next
     for (const GameThing& panel : game::kSuccess)
         if (Showing(engine_, panel)) return End(Outcome::Won, "", now);
     if (Showing(engine_, game::kFailure)) return End(Outcome::Lost, "the failure panel showed", now);
@@ -126,6 +127,8 @@ LevelBot::Outcome LevelBot::Play(double now) {
         hand_.Stick({0, 0});
         walker_.Pause();
         freeSince_ = now;
+    } else if (skip_) {
+        PressSkipKey();
     } else {
         Walk(*player, now);
     }
@@ -160,6 +163,15 @@ void LevelBot::Walk(const GameObject& player, double now) {
     if (going || !walker_.Target().empty()) freeSince_ = now;
     else if (now - freeSince_ > kNoObjectiveSeconds)
         End(Outcome::Lost, "no reachable objective for " + SecondsText(kNoObjectiveSeconds) + ": " + walker_.Blocked(), now);
+}
+
+// One frame down, then up: the level driver wins the level while the key is held, so holding it
+// longer would win it again.
+void LevelBot::PressSkipKey() {
+    if (skipKeyFrames_ > 1) return;  // once per level
+    engine_.input().SetKey(game::kSkipKey, skipKeyFrames_ == 0);
+    if (skipKeyFrames_ == 0) Say(std::string("skipped the level with the development key ") + game::kSkipKey);
+    ++skipKeyFrames_;
 }
 
 // The player walks in the camera's heading while the stick is held, so a world direction becomes

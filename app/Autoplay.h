@@ -66,7 +66,9 @@ public:
     static constexpr float kNoObjectiveSeconds = 10;  // free to walk and nowhere to go: lost
     static constexpr float kStartSeconds = 30;        // the gameplay scene must appear within this
 
-    LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace);
+    // `skip`: a level that is not built yet; instead of walking, the bot wins it with the
+    // development key N, as a tester does (the run turns the development shortcuts on).
+    LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip = false);
     // Looks at the last frame and puts this frame's input in.
     Outcome Tick();
     Outcome outcome() const { return outcome_; }
@@ -80,6 +82,7 @@ private:
     bool AnswerButtons(double now);
     bool StandStill() const;
     void Walk(const GameObject& player, double now);
+    void PressSkipKey();
     Vec2 StickFor(Vec3 direction, const GameObject& player) const;
     Outcome End(Outcome outcome, const std::string& reason, double now);
     void Say(const std::string& line) const;
@@ -95,6 +98,8 @@ private:
     bool started_ = false;
     double created_, start_ = 0, end_ = -1, freeSince_ = 0;
     int presses_ = 0;
+    bool skip_ = false;
+    int skipKeyFrames_ = 0;  // frames the development key has been held
 };
 
 // Seconds as the trace writes them: "12.3 s".

@@ -32,6 +32,7 @@ namespace game {
 inline constexpr const char* kGameplayScene = "Day_Scene";
 inline constexpr const char* kLoadingScene = "Loading";  // the level selection's way into play
 inline constexpr const char* kFirstScene = "SplashScreen";
+inline constexpr const char* kSkipKey = "N";  // the level driver's development key that wins a level
 inline constexpr const char* kLevelKey = "Level";
 inline constexpr const char* kSavedLevelKey = "SavedLevel";
 

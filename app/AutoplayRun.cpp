@@ -1,5 +1,7 @@
 #include "app/AutoplayRun.h"
 
+#include <algorithm>
+
 #include "app/AutoplayGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,13 +21,23 @@ AutoplayRun::~AutoplayRun() = default;
 
 bool AutoplayRun::Begin(std::string& error) {
     if (options_.all) {
-        if (!AuthoredLevels(engine_.scenes().ContentRoot(), levels_, error)) return false;
-        if (levels_.empty()) {
+        std::vector<int> authored;
+        if (!AuthoredLevels(engine_.scenes().ContentRoot(), authored, error)) return false;
+        if (authored.empty()) {
             error = "config/autoplay.json lists no authored levels";
             return false;
         }
+        // The grid opens levels one by one, so the run goes through every level up to the last
+        // authored one; those not built yet are won with the development key, as a tester does.
+        const int last = *std::max_element(authored.begin(), authored.end());
+        for (int level = 0; level <= last; ++level) {
+            levels_.push_back(level);
+            authored_.push_back(std::find(authored.begin(), authored.end(), level) != authored.end());
+        }
+        if (std::find(authored_.begin(), authored_.end(), false) != authored_.end()) engine_.devShortcuts = true;
     } else {
         levels_ = {options_.level};
+        authored_ = {true};
     }
     const char* first = options_.all ? game::kFirstScene : game::kLoadingScene;
     if (!engine_.scenes().Has(first)) {
@@ -72,7 +84,7 @@ std::optional<int> AutoplayRun::TickLevel(double now) {
         const int stored = engine_.prefs().GetInt(game::kLevelKey);
         if (stored != Wanted())
             return Finish(false, "the game opened level " + std::to_string(stored) + ", not " + std::to_string(Wanted()));
-        bot_ = std::make_unique<LevelBot>(engine_, Wanted(), options_.budget, trace_);
+        bot_ = std::make_unique<LevelBot>(engine_, Wanted(), options_.budget, trace_, !authored_[next_]);
     }
     switch (bot_->Tick()) {
         case LevelBot::Outcome::Playing: return std::nullopt;
@@ -87,10 +99,10 @@ std::optional<int> AutoplayRun::TickLevel(double now) {
     return std::nullopt;
 }
 
-// On the success panel: straight on when the next authored level follows, else home (which also
+// On the success panel: straight on to the next level, or home after the last one (which also
 // keeps the progress) and back through the menu.
 std::optional<int> AutoplayRun::AfterWin(double now) {
-    const bool follows = next_ < levels_.size() && levels_[next_] == levels_[next_ - 1] + 1;
+    const bool follows = next_ < levels_.size();
     const Answer& answer = follows ? game::kNextLevel : game::kHomeAfterWin;
     if (Press(answer, Find(engine_, answer.button), now)) phase_ = Phase::Leaving;
     else if (now - wonAt_ > kFrontEndSeconds)

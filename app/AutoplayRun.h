@@ -55,7 +55,8 @@ private:
     Trace trace_;
     Hand hand_;
     std::unique_ptr<LevelBot> bot_;
-    std::vector<int> levels_;
+    std::vector<int> levels_;    // every level from 0 to the last authored one, in order
+    std::vector<bool> authored_; // by index of levels_: played, or skipped with the development key
     size_t next_ = 0;       // index into levels_ of the level to play next
     int won_ = 0;
     // Where a whole run is: in the menus, playing a level, on its success panel, or on the way out.

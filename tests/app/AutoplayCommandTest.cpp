@@ -1,10 +1,14 @@
 // `kinday --autoplay` as a script runs it: the exit status, the closing line on stderr, the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 #include <filesystem>
 #include <string>
 
+#include "app/AutoplayGame.h"
 #include "engine/platform/Prefs.h"
 
 namespace {
@@ -68,9 +72,31 @@ TEST(AutoplayCommand, WinsFromAnEmptiedStoreAndEndsOnOneLine) {
 }
 
 TEST(AutoplayCommand, AWholeRunNeedsAuthoredLevelsInTheGamesList) {
-    const Ended r = RunKinday("--headless --autoplay-all --log-level warning");
+    const auto content = std::filesystem::temp_directory_path() / "kinday-autoplay-none";
+    std::filesystem::remove_all(content);
+    std::filesystem::create_directories(content / "config");
+    std::ofstream(content / "config/autoplay.json") << "{\"levels\": []}\n";
+    const Ended r = RunKinday("--headless --autoplay-all --log-level warning --content " + content.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.lastLine, "kinday: autoplay: config/autoplay.json lists no authored levels") << r.output;
+}
+
+// The game itself: every level the content lists is won on its own, and a whole run through the
+// menus wins them in order (the ones in between with the development key) and saves the progress.
+TEST(AutoplayCommand, TheGameWinsEveryAuthoredLevel) {
+    std::vector<int> levels;
+    std::string error;
+    ASSERT_TRUE(kd::autoplay::AuthoredLevels(KINDAY_CONTENT_DIR, levels, error)) << error;
+    ASSERT_FALSE(levels.empty());
+    for (int level : levels) {
+        const Ended r = RunKinday("--headless --autoplay --log-level warning --level " + std::to_string(level));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.lastLine.rfind("autoplay: won level " + std::to_string(level) + " in ", 0), 0u) << r.lastLine;
+    }
+    const int last = *std::max_element(levels.begin(), levels.end());
+    const Ended all = RunKinday("--headless --autoplay-all --log-level warning");
+    EXPECT_EQ(all.status, 0) << all.output;
+    EXPECT_NE(all.lastLine.find("; SavedLevel " + std::to_string(last + 1)), std::string::npos) << all.lastLine;
 }
 
 }  // namespace

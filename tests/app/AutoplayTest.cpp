@@ -142,8 +142,11 @@ TEST(Autoplay, PlaysEveryListedLevelThroughTheGamesMenusAndChecksTheSavedProgres
     const Case cases[] = {
         {"[0, 1]", 0, {"scene MainMenu", "pressed menu Play", "pressed level 0", "won level 0", "pressed next level", "won level 1", "pressed home"},
          "; SavedLevel 2"},
-        // Level 2 stays locked after level 0: the list must follow on from level 0.
-        {"[0, 2]", 1, {"won level 0", "pressed home", "scene LevelSelector"}, "level 2 is locked (SavedLevel 1)"},
+        // Levels 1 and 2 are not listed (2 cannot even be won on foot): the run wins them with the
+        // development key on its way to level 3, so the grid opens each in turn.
+        {"[3, 0]", 0, {"won level 0", "pressed next level", "pressed instruction OK", "skipped the level with the development key N",
+                       "won level 1", "pressed instruction OK", "skipped the level", "won level 2", "won level 3", "pressed home"},
+         "won 4 of 4 level(s)"},
     };
     for (const Case& c : cases) {
         const auto root = std::filesystem::temp_directory_path() / "kinday-autoplay-front-end";

@@ -106,7 +106,8 @@ inline std::string FrontEndWithFixtureDay(const std::string& root, const std::st
         if (entry.path().filename() != "scenes" && entry.path().filename() != "config")
             fs::create_directory_symlink(entry.path(), fs::path(root) / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(content / "scenes"))
-        fs::create_symlink(entry.path(), fs::path(root) / "scenes" / entry.path().filename());
+        if (entry.path().filename() != "Day_Scene.json")  // the fixture's own gameplay scene stands in
+            fs::create_symlink(entry.path(), fs::path(root) / "scenes" / entry.path().filename());
     fs::create_symlink(fs::path(kAutoplayFixture) / "scenes/Day_Scene.json", fs::path(root) / "scenes/Day_Scene.json");
     fs::create_directory_symlink(fs::path(kAutoplayFixture) / "bot", fs::path(root) / "bot");
     fs::create_symlink(content / "config/store.json", fs::path(root) / "config/store.json");
