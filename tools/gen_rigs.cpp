@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/OutfitAtlas.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -630,6 +632,7 @@ struct Part {
         : name(std::move(n)), mesh(std::move(m)), color(std::move(c)), pos(p), scale(s), rot(r) {}
     std::string name, mesh, color;
     V3 pos, scale, rot;
+    std::string dressing;  // extra MeshRenderer fields that follow the outfit texture, already formatted
 };
 
 struct Node {
@@ -658,7 +661,7 @@ void Emit(std::ostringstream& out, const Node& n, int depth) {
         out << (first ? "" : ",\n") << in << "   {\"name\": \"" << p.name << "\", \"position\": " << Vec(p.pos);
         if (p.rot.x != 0 || p.rot.y != 0 || p.rot.z != 0) out << ", \"rotation\": " << Vec(p.rot);
         out << ", \"scale\": " << Vec(p.scale) << ", \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"" << p.mesh
-            << "\", \"material\": {\"color\": \"" << p.color << "\"}}]}";
+            << "\", \"material\": {\"color\": \"" << p.color << "\"}" << p.dressing << "}]}";
         first = false;
     }
     for (const Node& c : n.children) {
@@ -691,7 +694,22 @@ struct Human {
     enum Lower { Trousers, Shorts, Skirt } lower = Trousers;
     std::string skirt;        // skirt colour (a dress when it matches the shirt)
     std::string extra;        // "tie:#...", "glasses", "collar:#...", "cap:#..."
+    bool outfits = false;     // the clothed parts take the Chest's texture (a player's outfit atlas)
 };
+
+// Points every clothed part under `n` at the Chest's texture and at its region of the atlas
+// (tools/OutfitAtlas.h); the Chest follows itself, so it too shows the texture's own colours.
+void Dress(Node& n) {
+    for (Part& p : n.parts) {
+        outfit::Region region;
+        if (!outfit::RegionOf(p.name, region)) continue;
+        const outfit::Rect r = outfit::Sampled(region);
+        const float px = 1.0f / static_cast<float>(outfit::kAtlasPixels);
+        p.dressing = ", \"textureFrom\": \"Torso/Chest\", \"textureRegion\": [" + Num(r.x * px) + ", " + Num(r.y * px) + ", " +
+                     Num(r.w * px) + ", " + Num(r.h * px) + "]";
+    }
+    for (Node& c : n.children) Dress(c);
+}
 
 const char* kEye = "#2b2522";
 
@@ -782,6 +800,7 @@ Node BuildHuman(const Human& h) {
         leg.children.push_back(shin);
         root.children.push_back(leg);
     }
+    if (h.outfits) Dress(root);
     return root;
 }
 
@@ -1050,7 +1069,7 @@ int main(int argc, char** argv) {
         s.scale = 0.66f; s.skin = "#f0c4a2"; s.hair = "#5a3a22"; s.shirt = "#5aaa5a"; s.trousers = "#3d6fb0";
         s.shoes = "#e8e4dc"; s.sleeves = s.skin; s.torso = 0.6f; s.shoulder = 0.2f; s.chestW = 0.38f; s.chestD = 0.25f;
         s.hipW = 0.34f; s.head = 0.185f; s.upperArm = 0.3f; s.forearm = 0.27f; s.arm = 0.11f; s.legW = 0.17f;
-        s.lower = Human::Shorts; s.extra = "cap:#d9443a";
+        s.lower = Human::Shorts; s.extra = "cap:#d9443a"; s.outfits = true;
         humans.push_back(s);
     }
     {
@@ -1058,7 +1077,7 @@ int main(int argc, char** argv) {
         d.scale = 0.63f; d.skin = "#f3ccaa"; d.hair = "#8a5a2e"; d.shirt = "#f2c84b"; d.trousers = "#f2c84b";
         d.skirt = "#f2c84b"; d.shoes = "#d95a7a"; d.sleeves = d.skin; d.torso = 0.58f; d.shoulder = 0.19f; d.chestW = 0.36f;
         d.chestD = 0.24f; d.hipW = 0.33f; d.head = 0.19f; d.upperArm = 0.29f; d.forearm = 0.26f; d.arm = 0.105f;
-        d.legW = 0.16f; d.hairStyle = Human::Ponytail; d.lower = Human::Skirt;
+        d.legW = 0.16f; d.hairStyle = Human::Ponytail; d.lower = Human::Skirt; d.outfits = true;
         humans.push_back(d);
     }
     for (int v = 0; v < 2; ++v) {

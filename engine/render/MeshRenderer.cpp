@@ -18,10 +18,19 @@ KD_REGISTER(MeshRenderer) {
     t.Field("indices", &MeshRenderer::indices).afterSet = [](void* c) { static_cast<MeshRenderer*>(c)->MeshChanged(); };
     t.Field("material", &MeshRenderer::material);
     t.Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("textureFrom", &MeshRenderer::textureFrom);
+    t.Field("textureRegion", &MeshRenderer::textureRegion);
     t.Op("SetMainTexture", &MeshRenderer::SetMainTexture);
 }
 
 void MeshRenderer::SetMainTexture(std::string path) { material.mainTexture.path = std::move(path); }
+
+ShownSurface MeshRenderer::Shown() const {
+    const MeshRenderer* source = textureFrom.Get();
+    if (source && !source->material.mainTexture.path.empty())
+        return {source->material.mainTexture.path, textureRegion, Color{1, 1, 1, material.color.a}};
+    return {material.mainTexture.path, {0, 0, 1, 1}, material.color};
+}
 
 void MeshRenderer::MeshChanged() { meshKey_ = 0; }
 

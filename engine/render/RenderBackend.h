@@ -25,6 +25,7 @@ struct DrawItem {
     Mat4 model;
     Color color{1, 1, 1, 1};
     std::shared_ptr<const Bitmap> texture;  // null: plain colour
+    Vec4 uvRect{0, 0, 1, 1};  // the texture region (x, y, width, height in 0..1) the mesh's uv square maps to
     bool castShadows = true;
 };
 

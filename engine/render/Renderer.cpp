@@ -133,8 +133,10 @@ FrameDesc Renderer::BuildFrame(const Engine& engine, int width, int height, cons
                 item.tinyMesh = p.tiny;
             }
             item.model = r->gameObject()->LocalToWorld();
-            item.color = r->material.color;
-            item.texture = textures_.Get(r->material.mainTexture.path);
+            ShownSurface surface = r->Shown();
+            item.color = surface.color;
+            item.texture = textures_.Get(surface.texture);
+            item.uvRect = surface.region;
             item.castShadows = r->castShadows;
             f.opaque.push_back(std::move(item));
         } else if (auto* l = dynamic_cast<Light*>(c)) {

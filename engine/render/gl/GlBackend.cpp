@@ -18,11 +18,15 @@ bool GlBackend::Init(GlApi::Loader loader, const GlBackendOptions& options, std:
     if (!gl_.Load(loader, error)) return false;
     options_ = options;
     options_.shadowMapSize = std::clamp(options_.shadowMapSize, 256, 4096);
-    const ShaderKind kinds[] = {ShaderKind::Lit, ShaderKind::Depth, ShaderKind::Sky, ShaderKind::Sprite, ShaderKind::Ui};
-    GLuint* slots[] = {&programs_.lit, &programs_.depth, &programs_.sky, &programs_.sprite, &programs_.ui};
-    for (int i = 0; i < 5; ++i) {
+    const ShaderKind kinds[] = {ShaderKind::Depth, ShaderKind::Sky, ShaderKind::Sprite, ShaderKind::Ui};
+    GLuint* slots[] = {&programs_.depth, &programs_.sky, &programs_.sprite, &programs_.ui};
+    for (int i = 0; i < 4; ++i) {
         *slots[i] = BuildProgram(gl_, kinds[i], options_.es, error);
         if (!*slots[i]) return false;
+    }
+    for (unsigned features = 0; features < 4; ++features) {
+        programs_.lit[features] = BuildProgram(gl_, ShaderKind::Lit, options_.es, error, features);
+        if (!programs_.lit[features]) return false;
     }
 
     // Plain-colour draws sample this, so every draw goes through the one textured path.
@@ -76,10 +80,12 @@ bool GlBackend::Init(GlApi::Loader loader, const GlBackendOptions& options, std:
     gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(4 * sizeof(float)));
     gl_.BindVertexArray(0);
 
+    // 16-bit depth: half the memory traffic of 24 bits, for writing the map and for every lookup,
+    // and fine enough for the few hundred metres of depth a sun's box spans.
     const int s = options_.shadowMapSize;
     gl_.GenTextures(1, &shadowTex_);
     gl_.BindTexture(GL_TEXTURE_2D, shadowTex_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -109,7 +115,9 @@ GlBackend::~GlBackend() {
     }
     for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.texture);
     ReleaseTargets();
-    for (GLuint p : {programs_.lit, programs_.depth, programs_.sky, programs_.sprite, programs_.ui})
+    for (GLuint p : programs_.lit)
+        if (p) gl_.DeleteProgram(p);
+    for (GLuint p : {programs_.depth, programs_.sky, programs_.sprite, programs_.ui})
         if (p) gl_.DeleteProgram(p);
     GLuint textures[] = {white_, shadowTex_};
     gl_.DeleteTextures(2, textures);
@@ -155,16 +163,15 @@ MeshId GlBackend::CreateMesh(const MeshData& mesh) {
     gl_.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     // Per-instance data lives in the one shared instance buffer, refilled for each batch.
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    // The model matrix and the colour; the shader derives the normals' matrix from the model.
-    const GLsizei stride = 20 * sizeof(float);
-    for (GLuint i = 0; i < 4; ++i) {
-        gl_.EnableVertexAttribArray(kAttribModel + i);
-        gl_.VertexAttribPointer(kAttribModel + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
-        gl_.VertexAttribDivisor(kAttribModel + i, 1);
+    // The model matrix, the texture region and the colour; the shader derives the normals' matrix
+    // from the model.
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint i = 0; i < 6; ++i) {
+        const GLuint slot = i < 5 ? kAttribModel + i : kAttribColor;
+        gl_.EnableVertexAttribArray(slot);
+        gl_.VertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        gl_.VertexAttribDivisor(slot, 1);
     }
-    gl_.EnableVertexAttribArray(kAttribColor);
-    gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16 * sizeof(float)));
-    gl_.VertexAttribDivisor(kAttribColor, 1);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
     gl_.BindVertexArray(0);

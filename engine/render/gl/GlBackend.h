@@ -20,7 +20,7 @@ namespace kd {
 struct GlBackendOptions {
     bool es = true;          // the context is OpenGL ES (else desktop core)
     int samples = 0;         // multisampling of the 3D view; 0 or 1: none
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;  // texels on a side; 16-bit depth
 };
 
 class GlBackend final : public RenderBackend {
@@ -57,7 +57,8 @@ private:
         std::weak_ptr<const Bitmap> source;
     };
     struct Programs {
-        GLuint lit = 0, depth = 0, sky = 0, sprite = 0, ui = 0;
+        GLuint lit[4] = {};  // by LitFeature bits
+        GLuint depth = 0, sky = 0, sprite = 0, ui = 0;
     };
 
     GlBackend() = default;
@@ -74,10 +75,13 @@ private:
     void DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj);
     void DrawSky(const FrameDesc& frame, const ViewDesc& view);
     void DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows);
-    // Draws the items whose bounds touch the clip volume of `cullViewProj`.
-    // The shadow pass takes only the casters, culls back faces of closed meshes and never draws
-    // the near meshes.
-    void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj);
+    // Sets the lit program's per-view uniforms.
+    void SetLitUniforms(GLuint program, const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj);
+    // Draws the items whose bounds touch the clip volume of `cullViewProj`, batch by batch from
+    // the nearest. The shadow pass takes only the casters, culls back faces of closed meshes and
+    // never draws the near meshes; the lit pass picks the program variant of each batch from
+    // `litFeatures` and whether it is textured.
+    void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj, unsigned litFeatures = 0);
     void DrawInstanced(size_t begin, size_t end);
     void DrawSprites(const FrameDesc& frame, const ViewDesc& view);
     void DrawUi(const FrameDesc& frame);
@@ -110,6 +114,11 @@ private:
         float distance;           // from the eye, metres
     };
     std::vector<Choice> lodChoice_;  // DrawBatches' working list
+    struct Batch {
+        size_t begin, end;        // in lodChoice_
+        float nearest;            // the nearest item's distance
+    };
+    std::vector<Batch> batches_;
     Vec3 lodEye_;
     float lodScale_ = 1;
 };

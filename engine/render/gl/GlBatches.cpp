@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/GlShaders.h"
 
 namespace kd {
 namespace {
@@ -37,7 +38,7 @@ float MaxScale(const Mat4& m) {
 
 }  // namespace
 
-void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj) {
+void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj, unsigned litFeatures) {
     const Frustum frustum(cullViewProj);
     // An item whose bounds span fewer pixels across than these draws its far or tiny mesh. The
     // shadow pass picks by the same on-screen size (an item's shadow is about as big on screen
@@ -61,25 +62,40 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
             chosen = item.farMesh;
         lodChoice_.push_back({chosen, &item, distance});
     }
-    // Within a batch, near to far: hidden fragments then fail the depth test before shading.
+    // Within a batch, near to far, and the batches by their nearest item: hidden fragments then
+    // fail the depth test before shading, and a ground that spans the view goes after the props
+    // standing on it.
     std::sort(lodChoice_.begin(), lodChoice_.end(), [](const Choice& a, const Choice& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.item->texture.get() != b.item->texture.get())
             return std::less<const Bitmap*>()(a.item->texture.get(), b.item->texture.get());
         return a.distance < b.distance;
     });
-    size_t i = 0;
-    while (i < lodChoice_.size()) {
+    batches_.clear();
+    for (size_t i = 0; i < lodChoice_.size();) {
         size_t j = i + 1;
         while (j < lodChoice_.size() && lodChoice_[j].mesh == lodChoice_[i].mesh &&
                (shadowPass || lodChoice_[j].item->texture.get() == lodChoice_[i].item->texture.get()))
             ++j;
-        if (!shadowPass) gl_.BindTexture(GL_TEXTURE_2D, Texture(lodChoice_[i].item->texture, true));
-        else if (meshes_.at(lodChoice_[i].mesh).closed) gl_.Enable(GL_CULL_FACE);
-        else gl_.Disable(GL_CULL_FACE);
-        DrawInstanced(i, j);
-        ++drawCalls_;
+        batches_.push_back({i, j, lodChoice_[i].distance});
         i = j;
+    }
+    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    GLuint program = 0;
+    for (const Batch& batch : batches_) {
+        const Choice& first = lodChoice_[batch.begin];
+        if (!shadowPass) {
+            const GLuint texture = Texture(first.item->texture, true);
+            const GLuint wanted = programs_.lit[litFeatures | (texture != white_ ? kTextured : 0u)];
+            if (wanted != program) gl_.UseProgram(program = wanted);
+            gl_.BindTexture(GL_TEXTURE_2D, texture);
+        } else if (meshes_.at(first.mesh).closed) {
+            gl_.Enable(GL_CULL_FACE);
+        } else {
+            gl_.Disable(GL_CULL_FACE);
+        }
+        DrawInstanced(batch.begin, batch.end);
+        ++drawCalls_;
     }
 }
 
@@ -88,7 +104,7 @@ void GlBackend::DrawInstanced(size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
         const DrawItem& d = *lodChoice_[k].item;
         scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
-        scratch_.insert(scratch_.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
+        scratch_.insert(scratch_.end(), {d.uvRect.x, d.uvRect.y, d.uvRect.z, d.uvRect.w, d.color.r, d.color.g, d.color.b, d.color.a});
     }
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);

@@ -126,23 +126,16 @@ void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
     gl_.DepthFunc(GL_LESS);
 }
 
-void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows) {
-    const GLuint p = programs_.lit;
+void GlBackend::SetLitUniforms(GLuint p, const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj) {
     const EnvironmentDesc& env = frame.environment;
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.DepthFunc(GL_LESS);
-    gl_.Enable(GL_CULL_FACE);
-    gl_.CullFace(GL_BACK);
-    // The world is left-handed and the view matrix mirrors Z, so outward faces wind clockwise on screen.
-    gl_.FrontFace(GL_CW);
     gl_.UseProgram(p);
     Mat4 viewProj = view.projection * view.view;
     gl_.UniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
     gl_.UniformMatrix4fv(U(p, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
     const float radius = std::max(view.shadowDistance * 0.5f, 1.0f);
     gl_.Uniform1f(U(p, "uNormalOffset"), 1.5f * 2.0f * radius / static_cast<float>(options_.shadowMapSize));
-    gl_.Uniform1f(U(p, "uShadows"), shadows ? 1.0f : 0.0f);
-    gl_.Uniform1f(U(p, "uShadowTexel"), 1.0f / static_cast<float>(options_.shadowMapSize));
+    gl_.Uniform1f(U(p, "uDepthBias"), 0.0015f);
+    gl_.Uniform2f(U(p, "uShadowFade"), view.shadowDistance * 0.85f, 1.0f / std::max(view.shadowDistance * 0.15f, 0.01f));
     Vec3 toSun = -Vec3::Normalized(frame.sun.direction);
     Color sun = frame.sun.present ? frame.sun.color * frame.sun.intensity : Color{0, 0, 0, 1};
     gl_.Uniform3f(U(p, "uToSun"), toSun.x, toSun.y, toSun.z);
@@ -153,12 +146,23 @@ void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const M
     gl_.Uniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
     gl_.Uniform1i(U(p, "uTexture"), 0);
     gl_.Uniform1i(U(p, "uShadowMap"), 1);
+}
+
+void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows) {
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    // The world is left-handed and the view matrix mirrors Z, so outward faces wind clockwise on screen.
+    gl_.FrontFace(GL_CW);
+    const unsigned features = shadows ? unsigned{kSunShadows} : 0u;
+    for (unsigned textured : {0u, unsigned{kTextured}}) SetLitUniforms(programs_.lit[features | textured], frame, view, lightViewProj);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, shadowTex_);
     gl_.BindSampler(1, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindSampler(0, meshSampler_);
-    DrawBatches(frame.opaque, false, viewProj);
+    DrawBatches(frame.opaque, false, view.projection * view.view, features);
     gl_.BindSampler(0, 0);
 }
 

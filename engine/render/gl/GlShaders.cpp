@@ -8,6 +8,9 @@ namespace {
 const char* kEsHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 const char* kCoreHeader = "#version 330 core\n";
 
+// The lit program comes in variants, chosen per batch by #defines in front of the source
+// (SUN_SHADOWS, TEXTURED): a software driver runs both sides of a branch under a mask, so a shadow
+// lookup behind `if (shadows)` would cost every pixel even with the sun's shadows off.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,11 +19,14 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aUvRect;  // the part of the texture the mesh's 0..1 uv square maps to
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -35,7 +41,9 @@ void main() {
     vWorld = world.xyz;
     // (A flattened object has a zero determinant and still gets its one meaningful normal.)
     vNormal = normalize(normalMat * aNormal) * (dot(c0, x) < 0.0 ? -1.0 : 1.0);
-    vUv = aUv;
+#ifdef TEXTURED
+    vUv = aUvRect.xy + aUv * aUvRect.zw;
+#endif
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -44,14 +52,11 @@ void main() {
 const char* kLitFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-flat in vec4 vColor;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
-uniform float uShadows;
-uniform float uShadowTexel;
+#endif
+flat in vec4 vColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -60,32 +65,45 @@ uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
 
+#ifdef SUN_SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;  // metres
+uniform float uDepthBias;     // in the map's 0..1 depth
+uniform vec2 uShadowFade;     // distance from the eye where shadows start to fade, 1 / fade length
 // The shadow map is looked up here rather than from an interpolated coordinate: the fragment
 // stage runs on the rasteriser's threads, the vertex stage of a software driver on one.
-float SunVisibility(vec3 n) {
-    if (uShadows < 0.5) return 1.0;
+float SunVisibility(vec3 n, float eyeDistance) {
     // Looking the shadow map up a little off the surface keeps lit faces free of acne.
-    vec4 shadow = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
-    vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float z = p.z - 0.0015;
-    // Four filtered taps half a texel apart: each compares 2 x 2 texels, so the edge is a soft
-    // 3 x 3 texel blend at the cost of four lookups.
-    vec2 d = vec2(0.5 * uShadowTexel);
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
-    return sum * 0.25;
+    vec3 p = (uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    // One filtered tap compares 2 x 2 texels: a one-texel soft edge, for a quarter of what four
+    // taps cost on a software rasteriser.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - uDepthBias));
+    // Outside the map and towards the end of the shadow distance the sun shines unhindered; the
+    // fade hides where the map stops.
+    vec3 q = abs(p - 0.5);
+    float outside = step(0.5, max(max(q.x, q.y), q.z));
+    float fade = clamp((eyeDistance - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
+    return mix(lit, 1.0, max(outside, fade));
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
+#ifdef TEXTURED
     vec4 albedo = vColor * texture(uTexture, vUv);
+#else
+    vec4 albedo = vColor;
+#endif
+    float eyeDistance = distance(vWorld, uEye);
     // Wrapped diffuse and a sky/ground tint on the ambient give the soft low-contrast look.
-    float wrap = clamp((dot(n, uToSun) + 0.25) / 1.25, 0.0, 1.0);
-    float sun = wrap > 0.0 ? wrap * SunVisibility(n) : 0.0;
+    float sun = clamp((dot(n, uToSun) + 0.25) / 1.25, 0.0, 1.0);
+#ifdef SUN_SHADOWS
+    sun *= SunVisibility(n, eyeDistance);
+#endif
     vec3 light = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5) + uSunColor * sun;
     vec3 color = albedo.rgb * light;
-    float fog = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     oColor = vec4(mix(color, uFogColor, fog), 1.0);
 }
 )";
@@ -187,10 +205,11 @@ void main() {
 }
 )";
 
-GLuint Compile(const GlApi& gl, GLenum stage, const char* header, const char* body, std::string* error) {
+GLuint Compile(const GlApi& gl, GLenum stage, const char* header, const std::string& defines, const char* body,
+               std::string* error) {
     GLuint shader = gl.CreateShader(stage);
-    const char* parts[2] = {header, body};
-    gl.ShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {header, defines.c_str(), body};
+    gl.ShaderSource(shader, 3, parts, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -208,9 +227,12 @@ GLuint Compile(const GlApi& gl, GLenum stage, const char* header, const char* bo
 
 }  // namespace
 
-GLuint BuildProgram(const GlApi& gl, ShaderKind kind, bool es, std::string* error) {
+GLuint BuildProgram(const GlApi& gl, ShaderKind kind, bool es, std::string* error, unsigned features) {
     const char* vs = nullptr;
     const char* fs = nullptr;
+    std::string defines;
+    if (features & kSunShadows) defines += "#define SUN_SHADOWS 1\n";
+    if (features & kTextured) defines += "#define TEXTURED 1\n";
     switch (kind) {
         case ShaderKind::Lit: vs = kLitVs; fs = kLitFs; break;
         case ShaderKind::Depth: vs = kDepthVs; fs = kDepthFs; break;
@@ -219,9 +241,9 @@ GLuint BuildProgram(const GlApi& gl, ShaderKind kind, bool es, std::string* erro
         case ShaderKind::Ui: vs = kUiVs; fs = kUiFs; break;
     }
     const char* header = es ? kEsHeader : kCoreHeader;
-    GLuint v = Compile(gl, GL_VERTEX_SHADER, header, vs, error);
+    GLuint v = Compile(gl, GL_VERTEX_SHADER, header, defines, vs, error);
     if (!v) return 0;
-    GLuint f = Compile(gl, GL_FRAGMENT_SHADER, header, fs, error);
+    GLuint f = Compile(gl, GL_FRAGMENT_SHADER, header, defines, fs, error);
     if (!f) {
         gl.DeleteShader(v);
         return 0;

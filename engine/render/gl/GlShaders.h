@@ -16,10 +16,18 @@ enum Attrib : GLuint {
     kAttribNormal = 1,
     kAttribUv = 2,
     kAttribModel = 3,      // 3..6: model matrix columns, per instance
+    kAttribUvRect = 7,     // per instance: the texture region (x, y, width, height) uv 0..1 maps to
     kAttribColor = 10,     // per instance (meshes) or per vertex (sprites, UI)
 };
 
-// Compiles and links one program; 0 with the compiler's log in `error` on failure.
-GLuint BuildProgram(const GlApi& gl, ShaderKind kind, bool es, std::string* error);
+// Floats per mesh instance: model matrix (16), texture region (4), colour (4).
+constexpr int kInstanceFloats = 24;
+
+// Variants of the lit program, or-ed together.
+enum LitFeature : unsigned { kSunShadows = 1, kTextured = 2 };
+
+// Compiles and links one program (with `features` for the lit one); 0 with the compiler's log in
+// `error` on failure.
+GLuint BuildProgram(const GlApi& gl, ShaderKind kind, bool es, std::string* error, unsigned features = 0);
 
 }  // namespace kd
