@@ -529,6 +529,61 @@ std::vector<ClipSpec> HumanClips() {
         return p;
     }});
 
+    // Conversation and celebration gestures, played by name from the talks and the finish lines.
+    clips.push_back({"Talk", 2.0f, true, 0, 0, [=](float t) {
+        // Explaining: the right hand opens and closes in front of the chest, the head nods along.
+        Pose p = Stand();
+        const float a = 2 * kPi * t / 2.0f;
+        p[kHead] = {4 + 5 * std::sin(2 * a), 8 * std::sin(a), 0};
+        p["Torso"] = {2, 4 * std::sin(a), 0};
+        p[kArmR] = {-28 - 8 * std::sin(a), 0, 12};
+        p[kForeR] = {-62 + 18 * std::sin(2 * a), -25, 0};
+        p[kHandR] = {0, 0, -15 + 10 * std::sin(2 * a)};
+        p[kArmL] = {-8, 0, -10};
+        p[kForeL] = {-20 - 10 * Pos(std::sin(a + 1)), 0, 0};
+        return p;
+    }});
+    clips.push_back({"Wave", 1.2f, true, 0, 0, [=](float t) {
+        // Hello: the right arm up at the side, the forearm swinging, the head tilted towards it.
+        Pose p = Stand();
+        const float a = 2 * kPi * t / 0.6f;
+        p[kArmR] = {-10, 0, 140};
+        p[kForeR] = {0, 0, 28 * std::sin(a)};
+        p[kHandR] = {0, 0, 12 * std::sin(a)};
+        p[kHead] = {0, 0, 8};
+        p[kArmL] = {-4, 0, -6};
+        return p;
+    }});
+    {
+        Pose stand = Stand();
+        Pose down = Stand();
+        down[kHead] = {18, 0, 0};
+        down["Torso"] = {4, 0, 0};
+        clips.push_back({"Nod", 1.0f, false, 0, 0,
+                         Sequence({{0.0f, stand}, {0.2f, down}, {0.4f, stand}, {0.6f, down}, {1.0f, stand}})});
+        // Waking up: both arms stretched over the head, then a yawn with the head back.
+        Pose up = Stand();
+        up[kArmL] = {-170, 0, -20};
+        up[kArmR] = {-170, 0, 20};
+        up[kForeL] = {-10, 0, 0};
+        up[kForeR] = {-10, 0, 0};
+        up[kHead] = {-20, 0, 0};
+        up["Torso"] = {-6, 0, 0};
+        clips.push_back({"Stretch", 2.2f, false, 0, 0,
+                         Sequence({{0.0f, stand}, {0.7f, up}, {1.5f, up}, {2.2f, stand}})});
+    }
+    clips.push_back({"Cheer", 1.0f, true, 0, 0, [=](float t) {
+        // Both fists up, pumping on the beat.
+        Pose p = Stand();
+        const float beat = Pos(std::cos(2 * kPi * t / 0.5f));
+        p[kArmL] = {0, 0, -150 + 15 * beat};
+        p[kArmR] = {0, 0, 150 - 15 * beat};
+        p[kForeL] = {0, 0, -35 * beat};
+        p[kForeR] = {0, 0, 35 * beat};
+        p[kHead] = {-10, 0, 0};
+        return p;
+    }});
+
     // Dances: each a loop of whole beats at about 120 a minute (0.5 s a beat).
     clips.push_back({"Dance1", 2.0f, true, 0, 0, [=](float t) {
         // Bounce on the beat, pointing up with one hand then the other.
@@ -1028,7 +1083,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> back;
     // One-shot actions hand back to standing when they end; Sit holds until StandUp is played.
-    for (const char* s : {"StandUp", "Kick", "Pick", "JumpStart", "KeeperSave"})
+    for (const char* s : {"StandUp", "Kick", "Pick", "JumpStart", "KeeperSave", "Nod", "Stretch"})
         back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"Idle\", \"exitTime\": 1.0, \"blend\": 0.25}");
     WriteFile(content / "anim/human.controller.json",
               Controller("Every human character's state machine: locomotion on the walk and run booleans, the other "
