@@ -87,5 +87,37 @@ TEST_F(ShadowCacheTest, AMovingBoxOverTheStillFloorCastsOnlyWhereItIsNow) {
     }
 }
 
+// The sun's box moves in steps as the camera moves; a step must not shift any shadow on the ground.
+TEST_F(ShadowCacheTest, TheShadowsStayPutWhenTheSunsBoxStepsWithTheCamera) {
+    KD_REQUIRE_GL();
+    BoxScene scene;
+    Aim(scene);
+    // The shadow falls towards +X, the camera's side, where the box hides none of it: about
+    // 0.5 to 1.1 m out. Floor points well inside it and well clear of it, away from its soft edge.
+    scene.sun->gameObject()->SetRotation(Quat::LookRotation(Vec3::Normalized({0.6f, -1, 0})));
+    std::vector<Vec3> points;
+    for (float z = -0.3f; z <= 0.31f; z += 0.15f) points.push_back({0.8f, 0, z});
+    for (float z = -0.9f; z <= 0.91f; z += 0.45f) points.push_back({1.6f, 0, z});
+    auto reds = [&](const Bitmap& image) {
+        std::vector<int> r;
+        for (Vec3 p : points) {
+            Vec2 s = scene.Screen(p, kW, kH);
+            r.push_back(PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y)).r);
+        }
+        return r;
+    };
+    const std::vector<int> first = reds(Frames(scene, StillCasters::kSettleFrames + 2));
+    ASSERT_LT(first[0] + 40, first.back()) << "the first point is in the shadow, the last in the sun";
+    const int draws = backendRaw_->StillShadowDraws();
+    // Along the view's right, looking the same way: the picture slides, the ground does not change.
+    for (float dx = 0.5f; dx <= 6.0f; dx += 0.5f) {
+        scene.camera->gameObject()->SetPosition({7, 5, -dx});
+        scene.camera->gameObject()->LookAt({0, 0, 0.5f - dx});
+        const std::vector<int> now = reds(Frames(scene, 1));
+        for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(now[i], first[i], 3) << "camera moved " << dx << " m, point " << i;
+    }
+    EXPECT_GT(backendRaw_->StillShadowDraws(), draws) << "the camera never moved the sun's box a step";
+}
+
 }  // namespace
 }  // namespace kd::test
