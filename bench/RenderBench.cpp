@@ -12,6 +12,7 @@
 // work: on a crowded machine it says what a change saved when the wall time cannot.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,12 +46,14 @@ using namespace kd;
 
 struct Options {
     int width = 1280, height = 720;
-    int frames = 120, warmup = 10;
+    int frames = 120, warmup = 30;  // the warm-up outlasts the time the back end takes to call a caster still
     int primitives = 2000, figures = 20;
     int samples = 0;
     int shadowMap = 1024;  // texels on a side
     bool ui = true;
     bool shadows = true;
+    bool shadowCache = true;
+    bool stillFigures = false;  // true: the figures stand still like the props
     std::string screenshot;
 };
 
@@ -69,7 +72,23 @@ GameObject* Widget(Engine& engine, GameObject* parent, const char* name, Vec2 an
 
 // The scene: a lawn, a grid of primitives in front of the camera (all within its view, so culling
 // cannot hide the cost), the crowd nearer the camera, and the HUD.
-void BuildScene(Engine& engine, const Options& o) {
+// The figures turn on the spot and bob, as characters do in the game, so their shadows are drawn
+// every frame while the props' can be kept.
+struct Crowd {
+    std::vector<GameObject*> figures;
+    std::vector<float> yaw;
+    void Step(int frame) const {
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const float t = static_cast<float>(frame) / 60.0f + static_cast<float>(i);
+            figures[i]->SetEulerAngles({0, yaw[i] + 40.0f * t, 0});
+            Vec3 p = figures[i]->Position();
+            figures[i]->SetPosition({p.x, 0.03f * (1.0f + std::sin(6.0f * t)), p.z});
+        }
+    }
+};
+
+Crowd BuildScene(Engine& engine, const Options& o) {
+    Crowd crowd;
     GameObject* sun = engine.CreateObject("Sun");
     sun->AddComponent<Light>()->shadows = o.shadows;
     sun->SetEulerAngles({50, 30, 0});
@@ -94,8 +113,10 @@ void BuildScene(Engine& engine, const Options& o) {
                                colours[(i + 1) % 4]);
         if (!first) first = f;
         f->AddComponent<MinimapMarker>()->color = colours[i % 4];
+        crowd.figures.push_back(f);
+        crowd.yaw.push_back(static_cast<float>(i * 37));
     }
-    if (!o.ui) return;
+    if (!o.ui) return crowd;
 
     GameObject* manager = engine.CreateObject("GameManager");
     auto* map = manager->AddComponent<MinimapController>();
@@ -114,6 +135,7 @@ void BuildScene(Engine& engine, const Options& o) {
     caption->color = {0.12f, 0.14f, 0.22f, 1};
     Widget(engine, panel, "Badge", {0, 0}, {28, 20}, {56, 56})->AddComponent<Image>()->sprite.path = "sprites/square.png";
     Widget(engine, hud, "Map", {1, 1}, {-24, -24}, {200, 200})->AddComponent<MinimapView>()->controller = map;
+    return crowd;
 }
 
 bool ParseInt(const char* flag, const char* value, int lo, int hi, int& out) {
@@ -144,6 +166,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.ui = false;
         } else if (flag == "--no-shadows") {
             o.shadows = false;
+        } else if (flag == "--no-shadow-cache") {
+            o.shadowCache = false;
+        } else if (flag == "--still-figures") {
+            o.stillFigures = true;
         } else if (flag == "--screenshot" && value) {
             o.screenshot = value;
             ++i;
@@ -153,7 +179,7 @@ bool Parse(int argc, char** argv, Options& o) {
             std::fprintf(help ? stdout : stderr,
                          "usage: kinday-bench render [--width N] [--height N] [--frames N] [--warmup N] [--primitives N]\n"
                          "                           [--figures N] [--samples N] [--shadow-map N] [--no-ui] [--no-shadows]\n"
-                         "                           [--screenshot out.png]\n");
+                         "                           [--no-shadow-cache] [--still-figures] [--screenshot out.png]\n");
             if (help) std::exit(0);
             return false;
         }
@@ -200,6 +226,7 @@ int RunRender(int argc, char** argv) {
     backendOptions.es = window->IsEs();
     backendOptions.samples = o.samples;
     backendOptions.shadowMapSize = o.shadowMap;
+    backendOptions.cacheStillShadows = o.shadowCache;
     std::unique_ptr<GlBackend> created = GlBackend::Create(loader, backendOptions, &error);
     if (!created || !finish) {
         std::fprintf(stderr, "kinday-bench render: back end did not start: %s\n", finish ? error.c_str() : "no glFinish");
@@ -213,7 +240,7 @@ int RunRender(int argc, char** argv) {
     UiSystem* ui = engine.AddService<UiSystem>();
     ui->SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
     engine.scenes().SetContentRoot(KINDAY_CONTENT_DIR);
-    BuildScene(engine, o);
+    const Crowd crowd = BuildScene(engine, o);
 
     std::vector<double> total, sim, build, draw, cpu, allCpu;
     auto cpuMs = [](clockid_t clock) {
@@ -228,6 +255,7 @@ int RunRender(int argc, char** argv) {
     for (int f = 0; f < o.warmup + o.frames; ++f) {
         const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const auto t0 = Clock::now();
+        if (!o.stillFigures) crowd.Step(f);
         engine.Frame(1.0f / 60.0f);
         const auto t1 = Clock::now();
         FrameDesc desc = renderer.BuildFrame(engine, o.width, o.height, o.ui ? &ui->DrawList() : nullptr);
@@ -270,7 +298,8 @@ int RunRender(int argc, char** argv) {
     std::printf("  GPU draw+wait  median %.2f  mean %.2f\n", d.median, d.mean);
     std::printf("  this thread's CPU  median %.2f  mean %.2f  (the serial share: engine, frame build, vertex stage)\n", c.median, c.mean);
     std::printf("  all threads' CPU   median %.2f  mean %.2f  (with the driver's rasteriser threads)\n", a.median, a.mean);
-    std::printf("draw calls: %d per frame\n", drawCalls);
+    std::printf("draw calls: %d per frame; the still casters' shadow map drawn %d times in %d frames\n", drawCalls,
+                backend->StillShadowDraws(), o.warmup + o.frames);
     return 0;
 }
 

@@ -27,6 +27,9 @@ struct DrawItem {
     std::shared_ptr<const Bitmap> texture;  // null: plain colour
     Vec4 uvRect{0, 0, 1, 1};  // the texture region (x, y, width, height in 0..1) the mesh's uv square maps to
     bool castShadows = true;
+    // Names the same renderer from frame to frame (0: none), so the back end can keep the shadows of
+    // casters that stay put instead of drawing them every frame.
+    uint64_t id = 0;
 };
 
 // A camera-facing quad in the world (markers, particles), blended after the opaque scene.

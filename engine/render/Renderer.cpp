@@ -138,6 +138,8 @@ FrameDesc Renderer::BuildFrame(const Engine& engine, int width, int height, cons
             item.texture = textures_.Get(surface.texture);
             item.uvRect = surface.region;
             item.castShadows = r->castShadows;
+            const Handle h = r->GetHandle();
+            item.id = uint64_t{h.gen} << 32 | h.index;
             f.opaque.push_back(std::move(item));
         } else if (auto* l = dynamic_cast<Light*>(c)) {
             if (!f.sun.present) {

@@ -80,11 +80,21 @@ bool GlBackend::Init(GlApi::Loader loader, const GlBackendOptions& options, std:
     gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(4 * sizeof(float)));
     gl_.BindVertexArray(0);
 
+    // The map spans an eighth more than the shadow distance needs, so the sun's box moves in steps
+    // of that eighth (see SunMatrix) and the still casters' map stays valid in between.
+    shadowSide_ = options_.shadowMapSize + options_.shadowMapSize / 8;
+    if (!(shadowTex_ = MakeShadowMap(shadowFbo_, error)) || !(stillTex_ = MakeShadowMap(stillFbo_, error))) return false;
+    sampledShadow_ = shadowTex_;
+    return true;
+}
+
+GLuint GlBackend::MakeShadowMap(GLuint& fbo, std::string* error) {
     // 16-bit depth: half the memory traffic of 24 bits, for writing the map and for every lookup,
     // and fine enough for the few hundred metres of depth a sun's box spans.
-    const int s = options_.shadowMapSize;
-    gl_.GenTextures(1, &shadowTex_);
-    gl_.BindTexture(GL_TEXTURE_2D, shadowTex_);
+    const int s = shadowSide_;
+    GLuint tex = 0;
+    gl_.GenTextures(1, &tex);
+    gl_.BindTexture(GL_TEXTURE_2D, tex);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -92,18 +102,22 @@ bool GlBackend::Init(GlApi::Loader loader, const GlBackendOptions& options, std:
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl_.GenFramebuffers(1, &shadowFbo_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    gl_.GenFramebuffers(1, &fbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     const GLenum none = GL_NONE;
     gl_.DrawBuffers(1, &none);
     gl_.ReadBuffer(GL_NONE);
-    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        if (error) *error = "the shadow map framebuffer is incomplete";
-        return false;
-    }
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
+    if (!complete) {
+        if (error) *error = "the shadow map framebuffer is incomplete";
+        gl_.DeleteFramebuffers(1, &fbo);
+        gl_.DeleteTextures(1, &tex);
+        fbo = 0;
+        return 0;
+    }
+    return tex;
 }
 
 GlBackend::~GlBackend() {
@@ -119,15 +133,16 @@ GlBackend::~GlBackend() {
         if (p) gl_.DeleteProgram(p);
     for (GLuint p : {programs_.depth, programs_.sky, programs_.sprite, programs_.ui})
         if (p) gl_.DeleteProgram(p);
-    GLuint textures[] = {white_, shadowTex_};
-    gl_.DeleteTextures(2, textures);
+    GLuint textures[] = {white_, shadowTex_, stillTex_};
+    gl_.DeleteTextures(3, textures);
     GLuint samplers[] = {meshSampler_, uiSampler_};
     gl_.DeleteSamplers(2, samplers);
     GLuint buffers[] = {instanceVbo_, spriteVbo_, uiVbo_};
     gl_.DeleteBuffers(3, buffers);
     GLuint arrays[] = {spriteVao_, uiVao_, emptyVao_};
     gl_.DeleteVertexArrays(3, arrays);
-    gl_.DeleteFramebuffers(1, &shadowFbo_);
+    GLuint shadowFbos[] = {shadowFbo_, stillFbo_};
+    gl_.DeleteFramebuffers(2, shadowFbos);
 }
 
 std::string GlBackend::Description() const {

@@ -1,6 +1,7 @@
 // The OpenGL ES 3.0 back end (also run on desktop 3.3 core contexts).
 //
-// A frame goes: sun shadow map (depth only) -> clear -> opaque meshes, instanced per mesh and
+// A frame goes: sun shadow map (depth only: the still casters' map, drawn again only when they or
+// the sun's box change, copied under the moving casters when there are any) -> clear -> opaque meshes, instanced per mesh and
 // texture, each at the level of detail its on-screen size calls for -> the sky in the pixels they
 // left empty -> blended sprites -> (multisample resolve) -> UI quads, batched per texture and clip
 // rectangle. Everything lands in the back end's own framebuffer, which Present() blits to the
@@ -14,13 +15,16 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/StillCasters.h"
 
 namespace kd {
 
 struct GlBackendOptions {
     bool es = true;          // the context is OpenGL ES (else desktop core)
     int samples = 0;         // multisampling of the 3D view; 0 or 1: none
-    int shadowMapSize = 1024;  // texels on a side; 16-bit depth
+    int shadowMapSize = 1024;  // texels across the shadow distance; 16-bit depth. The map itself is
+                               // an eighth wider, so the sun's box can stay put while the view moves.
+    bool cacheStillShadows = true;  // false: every caster drawn into the shadow map every frame
 };
 
 class GlBackend final : public RenderBackend {
@@ -39,6 +43,8 @@ public:
 
     // Draw calls issued by the last Draw (batches, not objects).
     int LastDrawCalls() const { return drawCalls_; }
+    // How often the still casters' shadow map has been drawn since the back end started.
+    int StillShadowDraws() const { return stillDraws_; }
     // The GL error flags raised since the last call (0: none), cleared; for tests and debug checks.
     unsigned DrainErrors();
 
@@ -72,17 +78,32 @@ private:
     GLint U(GLuint program, const char* name);
 
     Mat4 SunMatrix(const FrameDesc& frame) const;
+    float ShadowTexel(const FrameDesc& frame) const;  // metres
+    GLuint MakeShadowMap(GLuint& fbo, std::string* error);
     void DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj);
+    // The shadow pass with the still casters' map kept: drawn again when StillCasters says so.
+    void DrawCachedShadows();
     void DrawSky(const FrameDesc& frame, const ViewDesc& view);
     void DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj, bool shadows);
     // Sets the lit program's per-view uniforms.
     void SetLitUniforms(GLuint program, const FrameDesc& frame, const ViewDesc& view, const Mat4& lightViewProj);
-    // Draws the items whose bounds touch the clip volume of `cullViewProj`, batch by batch from
-    // the nearest. The shadow pass takes only the casters, culls back faces of closed meshes and
-    // never draws the near meshes; the lit pass picks the program variant of each batch from
-    // `litFeatures` and whether it is textured.
-    void DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj, unsigned litFeatures = 0);
-    void DrawInstanced(size_t begin, size_t end);
+    struct Choice {
+        MeshId mesh;              // the one chosen for the item (near, far or tiny)
+        const DrawItem* item;
+        float distance;           // the drawing order: from the eye (metres), or along the light
+    };
+    // Picks the items whose bounds touch the clip volume of `cullViewProj` into lodChoice_, each at
+    // the level of detail its on-screen size calls for.
+    void SelectLit(const std::vector<DrawItem>& items, const Mat4& cullViewProj);
+    // Picks the casters whose bounds touch the sun's box: the still ones into lodChoice_ at their
+    // far mesh, the moving ones into movingChoice_ at the level of detail their on-screen size calls
+    // for (never the near mesh). Every caster counts as moving when the still map is not kept.
+    void SelectCasters(const std::vector<DrawItem>& items, const Mat4& lightViewProj);
+    // Draws `choices` batch by batch from the nearest. The shadow pass culls back faces of closed
+    // meshes; the lit pass picks the program variant of each batch from `litFeatures` and whether
+    // it is textured.
+    void DrawChoices(std::vector<Choice>& choices, bool shadowPass, unsigned litFeatures = 0);
+    void DrawInstanced(const std::vector<Choice>& choices, size_t begin, size_t end);
     void DrawSprites(const FrameDesc& frame, const ViewDesc& view);
     void DrawUi(const FrameDesc& frame);
 
@@ -99,7 +120,22 @@ private:
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint emptyVao_ = 0;
+    // The frame's shadow map, the still casters' one, and the one the lit pass samples (either).
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    GLuint stillTex_ = 0, stillFbo_ = 0;
+    GLuint sampledShadow_ = 0;
+    int shadowSide_ = 0;  // texels on a side of both maps
+    StillCasters still_;
+    int stillDraws_ = 0;
+    // Texel rectangles of the shadow maps (x0, y0 inclusive; x1, y1 exclusive).
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        void Add(const TexelRect& r);
+    };
+    TexelRect movingRect_;   // where this frame's moving casters fall in the map
+    TexelRect shadowDirty_;  // where the frame's map differs from the still one
+    bool shadowCopied_ = false;  // the frame's map holds the current still map outside shadowDirty_
     // The frame: `fbo_` holds the finished picture; `msFbo_` the multisampled 3D view when used.
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     GLuint msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
@@ -108,12 +144,7 @@ private:
     uint64_t frameIndex_ = 0;
     int drawCalls_ = 0;
     std::vector<float> scratch_;
-    struct Choice {
-        MeshId mesh;              // the one chosen for the item (near or far)
-        const DrawItem* item;
-        float distance;           // from the eye, metres
-    };
-    std::vector<Choice> lodChoice_;  // DrawBatches' working list
+    std::vector<Choice> lodChoice_, movingChoice_;  // the working lists of the selections above
     struct Batch {
         size_t begin, end;        // in lodChoice_
         float nearest;            // the nearest item's distance

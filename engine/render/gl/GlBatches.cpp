@@ -1,4 +1,4 @@
-// Opaque mesh batches: culling, the choice between near and far meshes, and one instanced draw per
+// Opaque mesh batches: culling, the choice between near, far and tiny meshes, still and moving casters, and one instanced draw per
 // run of items sharing a mesh and a texture.
 #include <algorithm>
 #include <cmath>
@@ -29,6 +29,9 @@ struct Frustum {
     }
 };
 
+// An item whose bounds span fewer pixels across than these draws its far or tiny mesh.
+constexpr float kFarPixels = 90, kTinyPixels = 24;
+
 float MaxScale(const Mat4& m) {
     float sx = Vec3{m.At(0, 0), m.At(1, 0), m.At(2, 0)}.Magnitude();
     float sy = Vec3{m.At(0, 1), m.At(1, 1), m.At(2, 1)}.Magnitude();
@@ -36,54 +39,105 @@ float MaxScale(const Mat4& m) {
     return std::max(sx, std::max(sy, sz));
 }
 
+// Whether `item`'s mesh is known and its bounding sphere (`centre`, `radius`, in the world)
+// touches `frustum`.
+template <class Meshes>
+bool Touches(const Meshes& meshes, const DrawItem& item, const Frustum& frustum, Vec3& centre, float& radius) {
+    auto mesh = meshes.find(item.mesh);
+    if (mesh == meshes.end()) return false;
+    centre = {item.model.m[12], item.model.m[13], item.model.m[14]};
+    radius = mesh->second.radius * MaxScale(item.model);
+    return frustum.Touches(centre, radius);
+}
+
 }  // namespace
 
-void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass, const Mat4& cullViewProj, unsigned litFeatures) {
+void GlBackend::SelectLit(const std::vector<DrawItem>& items, const Mat4& cullViewProj) {
     const Frustum frustum(cullViewProj);
-    // An item whose bounds span fewer pixels across than these draws its far or tiny mesh. The
-    // shadow pass picks by the same on-screen size (an item's shadow is about as big on screen
-    // as the item) but never below the far mesh.
-    constexpr float kFarPixels = 90, kTinyPixels = 24;
     const float pixelsPerRadian = 0.5f * static_cast<float>(height_) * lodScale_;
     lodChoice_.clear();
     for (const DrawItem& item : items) {
-        if (shadowPass && !item.castShadows) continue;
-        auto mesh = meshes_.find(item.mesh);
-        if (mesh == meshes_.end()) continue;
-        Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
-        const float radius = mesh->second.radius * MaxScale(item.model);
-        if (!frustum.Touches(centre, radius)) continue;
+        Vec3 centre;
+        float radius = 0;
+        if (!Touches(meshes_, item, frustum, centre, radius)) continue;
         MeshId chosen = item.mesh;
         const float distance = std::max(Vec3::Distance(centre, lodEye_), 0.001f);
         const float pixels = 2.0f * radius / distance * pixelsPerRadian;
         if (item.tinyMesh && pixels < kTinyPixels && meshes_.count(item.tinyMesh))
             chosen = item.tinyMesh;
-        else if (item.farMesh && (shadowPass || pixels < kFarPixels) && meshes_.count(item.farMesh))
+        else if (item.farMesh && pixels < kFarPixels && meshes_.count(item.farMesh))
             chosen = item.farMesh;
         lodChoice_.push_back({chosen, &item, distance});
     }
+}
+
+void GlBackend::SelectCasters(const std::vector<DrawItem>& items, const Mat4& lightViewProj) {
+    const Frustum frustum(lightViewProj);
+    lodChoice_.clear();
+    movingChoice_.clear();
+    movingRect_ = {};
+    // Texels per metre across the map: the orthographic box scales its x and y alike.
+    const float side = static_cast<float>(shadowSide_);
+    const float perMetre = 0.5f * side * Vec3{lightViewProj.At(0, 0), lightViewProj.At(0, 1), lightViewProj.At(0, 2)}.Magnitude();
+    const float pixelsPerRadian = 0.5f * static_cast<float>(height_) * lodScale_;
+    for (const DrawItem& item : items) {
+        Vec3 centre;
+        float radius = 0;
+        if (!item.castShadows || !Touches(meshes_, item, frustum, centre, radius)) continue;
+        const bool hasFar = item.farMesh && meshes_.count(item.farMesh);
+        const Vec3 p = lightViewProj.TransformPoint(centre);
+        const float depth = p.z + 2.0f;  // nearest the sun first, so hidden depth fails the test early
+        if (options_.cacheStillShadows && still_.Note(item.id, item.mesh, item.model)) {
+            // The still map is drawn seldom, so its casters can take the far mesh whatever their
+            // size on screen: the map then does not change as the camera comes closer.
+            lodChoice_.push_back({hasFar ? item.farMesh : item.mesh, &item, depth});
+            continue;
+        }
+        // A moving caster's shadow is about as big on screen as the caster itself: it takes the
+        // mesh the lit pass would, but never the near one.
+        MeshId chosen = hasFar ? item.farMesh : item.mesh;
+        const float pixels = 2.0f * radius / std::max(Vec3::Distance(centre, lodEye_), 0.001f) * pixelsPerRadian;
+        if (item.tinyMesh && pixels < kTinyPixels && meshes_.count(item.tinyMesh)) chosen = item.tinyMesh;
+        movingChoice_.push_back({chosen, &item, depth});
+        // Its depth lands inside its bounds' square, and the filtered lookup reads a texel beyond.
+        const float x = (p.x * 0.5f + 0.5f) * side, y = (p.y * 0.5f + 0.5f) * side, r = radius * perMetre + 2.0f;
+        movingRect_.Add({static_cast<int>(std::floor(x - r)), static_cast<int>(std::floor(y - r)), static_cast<int>(std::ceil(x + r)),
+                         static_cast<int>(std::ceil(y + r))});
+    }
+}
+
+void GlBackend::TexelRect::Add(const TexelRect& r) {
+    if (r.Empty()) return;
+    if (Empty()) {
+        *this = r;
+        return;
+    }
+    x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+}
+
+void GlBackend::DrawChoices(std::vector<Choice>& choices, bool shadowPass, unsigned litFeatures) {
     // Within a batch, near to far, and the batches by their nearest item: hidden fragments then
     // fail the depth test before shading, and a ground that spans the view goes after the props
     // standing on it.
-    std::sort(lodChoice_.begin(), lodChoice_.end(), [](const Choice& a, const Choice& b) {
+    std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.item->texture.get() != b.item->texture.get())
             return std::less<const Bitmap*>()(a.item->texture.get(), b.item->texture.get());
         return a.distance < b.distance;
     });
     batches_.clear();
-    for (size_t i = 0; i < lodChoice_.size();) {
+    for (size_t i = 0; i < choices.size();) {
         size_t j = i + 1;
-        while (j < lodChoice_.size() && lodChoice_[j].mesh == lodChoice_[i].mesh &&
-               (shadowPass || lodChoice_[j].item->texture.get() == lodChoice_[i].item->texture.get()))
+        while (j < choices.size() && choices[j].mesh == choices[i].mesh &&
+               (shadowPass || choices[j].item->texture.get() == choices[i].item->texture.get()))
             ++j;
-        batches_.push_back({i, j, lodChoice_[i].distance});
+        batches_.push_back({i, j, choices[i].distance});
         i = j;
     }
     std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     GLuint program = 0;
     for (const Batch& batch : batches_) {
-        const Choice& first = lodChoice_[batch.begin];
+        const Choice& first = choices[batch.begin];
         if (!shadowPass) {
             const GLuint texture = Texture(first.item->texture, true);
             const GLuint wanted = programs_.lit[litFeatures | (texture != white_ ? kTextured : 0u)];
@@ -94,21 +148,21 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool shadowPass,
         } else {
             gl_.Disable(GL_CULL_FACE);
         }
-        DrawInstanced(batch.begin, batch.end);
+        DrawInstanced(choices, batch.begin, batch.end);
         ++drawCalls_;
     }
 }
 
-void GlBackend::DrawInstanced(size_t begin, size_t end) {
+void GlBackend::DrawInstanced(const std::vector<Choice>& choices, size_t begin, size_t end) {
     scratch_.clear();
     for (size_t k = begin; k < end; ++k) {
-        const DrawItem& d = *lodChoice_[k].item;
+        const DrawItem& d = *choices[k].item;
         scratch_.insert(scratch_.end(), d.model.m, d.model.m + 16);
         scratch_.insert(scratch_.end(), {d.uvRect.x, d.uvRect.y, d.uvRect.z, d.uvRect.w, d.color.r, d.color.g, d.color.b, d.color.a});
     }
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-    const GpuMesh& mesh = meshes_.at(lodChoice_[begin].mesh);
+    const GpuMesh& mesh = meshes_.at(choices[begin].mesh);
     gl_.BindVertexArray(mesh.vao);
     gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
 }

@@ -66,10 +66,16 @@ void GlBackend::Draw(const FrameDesc& frame) {
     hasFrame_ = true;
 }
 
+float GlBackend::ShadowTexel(const FrameDesc& frame) const {
+    return 2.0f * std::max(frame.view.shadowDistance * 0.5f, 1.0f) / static_cast<float>(options_.shadowMapSize);
+}
+
 Mat4 GlBackend::SunMatrix(const FrameDesc& frame) const {
     // An orthographic box around the part of the world in front of the camera. The light's view
-    // is anchored at the world origin and the box edges snap to whole shadow-map texels, so the
-    // shadows stay still while the camera moves.
+    // is anchored at the world origin, and the box moves in whole steps of an eighth of the shadow
+    // distance (a whole number of texels, so the shadows do not swim when it does): the map is
+    // that step wider than the view needs, the box stays put while the view's centre stays inside
+    // one step, and the still casters' depth is kept for as long.
     Vec3 dir = Vec3::Normalized(frame.sun.direction);
     if (Vec3::SqrMagnitude(dir) == 0) dir = Vec3::Down();
     const float radius = std::max(frame.view.shadowDistance * 0.5f, 1.0f);
@@ -78,19 +84,23 @@ Mat4 GlBackend::SunMatrix(const FrameDesc& frame) const {
     Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
     Mat4 lightView = Mat4::LookAt(Vec3::Zero(), dir, up);
     Vec3 c = lightView.TransformPoint(centre);
-    const float texel = 2.0f * radius / static_cast<float>(options_.shadowMapSize);
-    float cx = std::floor(c.x / texel) * texel, cy = std::floor(c.y / texel) * texel;
-    const float depthRange = radius * 4.0f;
-    Mat4 proj = Mat4::Ortho(cx - radius, cx + radius, cy - radius, cy + radius, -c.z - depthRange, -c.z + depthRange);
+    const float texel = ShadowTexel(frame);
+    const float step = texel * static_cast<float>(shadowSide_ - options_.shadowMapSize);
+    auto snap = [step](float v) { return (std::floor(v / step) + 0.5f) * step; };
+    const float cx = snap(c.x), cy = snap(c.y), cz = snap(c.z);
+    const float half = 0.5f * texel * static_cast<float>(shadowSide_);
+    const float depthRange = radius * 4.0f + step;
+    Mat4 proj = Mat4::Ortho(cx - half, cx + half, cy - half, cy + half, -cz - depthRange, -cz + depthRange);
     return proj * lightView;
 }
 
 void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    gl_.Viewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    if (options_.cacheStillShadows) still_.Begin(lightViewProj);
+    SelectCasters(frame.opaque, lightViewProj);
+    gl_.Viewport(0, 0, shadowSide_, shadowSide_);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_TRUE);
     // Open meshes such as planes cast from both faces; closed ones only from the faces towards the
     // sun, which are the nearest anyway and halve the triangles. The offset keeps surfaces from
     // shadowing themselves.
@@ -100,9 +110,45 @@ void GlBackend::DrawShadows(const FrameDesc& frame, const Mat4& lightViewProj) {
     gl_.UniformMatrix4fv(U(programs_.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
     gl_.FrontFace(GL_CW);  // the light's view mirrors Z like the camera's
     gl_.CullFace(GL_BACK);
-    DrawBatches(frame.opaque, true, lightViewProj);
+    if (!options_.cacheStillShadows) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        DrawChoices(movingChoice_, true);
+        sampledShadow_ = shadowTex_;
+    } else {
+        DrawCachedShadows();
+    }
     gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawCachedShadows() {
+    if (still_.End()) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        DrawChoices(lodChoice_, true);
+        ++stillDraws_;
+        shadowCopied_ = false;
+    }
+    if (movingChoice_.empty()) {
+        sampledShadow_ = stillTex_;
+        return;
+    }
+    // The moving casters go over a copy of the still ones' depth. The frame's map is kept from
+    // frame to frame, so only where the last frame's moving casters were needs copying again.
+    TexelRect copy = shadowDirty_;
+    if (!shadowCopied_) copy = {0, 0, shadowSide_, shadowSide_};
+    copy = {std::max(copy.x0, 0), std::max(copy.y0, 0), std::min(copy.x1, shadowSide_), std::min(copy.y1, shadowSide_)};
+    if (!copy.Empty()) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        gl_.BlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    DrawChoices(movingChoice_, true);
+    shadowCopied_ = true;
+    shadowDirty_ = movingRect_;
+    sampledShadow_ = shadowTex_;
 }
 
 void GlBackend::DrawSky(const FrameDesc& frame, const ViewDesc& view) {
@@ -132,9 +178,9 @@ void GlBackend::SetLitUniforms(GLuint p, const FrameDesc& frame, const ViewDesc&
     Mat4 viewProj = view.projection * view.view;
     gl_.UniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
     gl_.UniformMatrix4fv(U(p, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-    const float radius = std::max(view.shadowDistance * 0.5f, 1.0f);
-    gl_.Uniform1f(U(p, "uNormalOffset"), 1.5f * 2.0f * radius / static_cast<float>(options_.shadowMapSize));
-    gl_.Uniform1f(U(p, "uDepthBias"), 0.0015f);
+    gl_.Uniform1f(U(p, "uNormalOffset"), 1.5f * ShadowTexel(frame));
+    // The bias was chosen for a box 8 radii deep; the box is a step deeper now (see SunMatrix).
+    gl_.Uniform1f(U(p, "uDepthBias"), 0.0015f * 32.0f / 34.0f);
     gl_.Uniform2f(U(p, "uShadowFade"), view.shadowDistance * 0.85f, 1.0f / std::max(view.shadowDistance * 0.15f, 0.01f));
     Vec3 toSun = -Vec3::Normalized(frame.sun.direction);
     Color sun = frame.sun.present ? frame.sun.color * frame.sun.intensity : Color{0, 0, 0, 1};
@@ -158,11 +204,12 @@ void GlBackend::DrawOpaque(const FrameDesc& frame, const ViewDesc& view, const M
     const unsigned features = shadows ? unsigned{kSunShadows} : 0u;
     for (unsigned textured : {0u, unsigned{kTextured}}) SetLitUniforms(programs_.lit[features | textured], frame, view, lightViewProj);
     gl_.ActiveTexture(GL_TEXTURE1);
-    gl_.BindTexture(GL_TEXTURE_2D, shadowTex_);
+    gl_.BindTexture(GL_TEXTURE_2D, sampledShadow_);
     gl_.BindSampler(1, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindSampler(0, meshSampler_);
-    DrawBatches(frame.opaque, false, view.projection * view.view, features);
+    SelectLit(frame.opaque, view.projection * view.view);
+    DrawChoices(lodChoice_, false, features);
     gl_.BindSampler(0, 0);
 }
 
