@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Services.h"
 #include "engine/scene/SceneFile.h"
+#include "app/AutoplayWorld.h"
 #include "harness/TestWorld.h"
 
 namespace kd {
@@ -65,6 +66,44 @@ TEST(DayScene, EveryLevelStartsOnTheGroundWithinWalkingReachOfTheHouse) {
         }
         const Vec3 end = corners.back();
         EXPECT_LT(std::hypot(end.x - onMesh.x, end.z - onMesh.z), 0.3f) << path << " cannot be walked to from the house";
+    }
+}
+
+// Won by the bot, each level leaves the world as its design says: who walked where, what was
+// switched on and off on the way.
+TEST(DayScene, LevelsZeroAndThreeLeaveTheHouseAsDesigned) {
+    struct Walked {
+        const char* who;
+        const char* to;
+    };
+    struct Case {
+        int level;
+        std::vector<Walked> walked;
+        std::vector<std::string> on, off;
+    };
+    const Case cases[] = {
+        {0, {{"Zones/Zone0/Mother", "Zones/Zone0/MotherKitchenSpot"}}, {"Zones/Zone0/BasinWater"}, {"Zones/Zone0/MeetMother"}},
+        {3, {{"Zones/Zone3/Daughter", "Zones/Zone3/DaughterDoorSpot"}}, {"Player/SchoolBagOnBack"},
+         {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags"}},
+    };
+    for (const Case& c : cases) {
+        test::AutoplayWorld w(KINDAY_CONTENT_DIR);
+        ASSERT_EQ(w.Run(test::AutoplayWorld::Level(c.level)), 0) << w.result << "\n" << w.Trace();
+        ASSERT_EQ(w.engine.scenes().CurrentName(), "Day_Scene");
+        for (const Walked& walk : c.walked) {
+            ASSERT_NE(w.Find(walk.who), nullptr) << walk.who;
+            ASSERT_NE(w.Find(walk.to), nullptr) << walk.to;
+            const Vec3 at = w.Find(walk.who)->Position(), goal = w.Find(walk.to)->Position();
+            EXPECT_LT(std::hypot(at.x - goal.x, at.z - goal.z), 1.0f) << walk.who << " did not reach " << walk.to;
+        }
+        for (const std::string& path : c.on) {
+            ASSERT_NE(w.Find(path), nullptr) << path;
+            EXPECT_TRUE(w.Find(path)->activeInHierarchy()) << path;
+        }
+        for (const std::string& path : c.off) {
+            ASSERT_NE(w.Find(path), nullptr) << path;
+            EXPECT_FALSE(w.Find(path)->activeSelf()) << path;
+        }
     }
 }
 
