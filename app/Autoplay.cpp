@@ -123,13 +123,17 @@ LevelBot::Outcome LevelBot::Play(double now) {
         const std::string doing = walker_.Target().empty() ? "" : " (walking to " + walker_.Target() + ")";
         return End(Outcome::Lost, "time-out after " + SecondsText(budget_) + doing, now);
     }
-    if (hand_.FingerDown() || AnswerButtons(now) || StandStill() || !player || !player->activeInHierarchy()) {
+    const bool answering = hand_.FingerDown() || AnswerButtons(now);
+    // A level that is not built may start in the car or with other controls: it is skipped once its
+    // instruction is answered (or a level without one has had time to show it), while time runs.
+    const bool opened = presses_ > 0 || now - start_ > kSkipAfterSeconds;
+    if (skip_ && !answering && opened && engine_.clock().timeScale != 0) {
+        PressSkipKey();
+    } else if (answering || StandStill() || !player || !player->activeInHierarchy()) {
         hand_.Stick({0, 0});
         walker_.Pause();
         freeSince_ = now;
-    } else if (skip_) {
-        PressSkipKey();
-    } else {
+    } else if (!skip_) {
         Walk(*player, now);
     }
     for (const std::string& event : walker_.TakeEvents()) Say(event);

@@ -65,6 +65,7 @@ public:
     enum class Outcome { Playing, Won, Lost };
     static constexpr float kNoObjectiveSeconds = 10;  // free to walk and nowhere to go: lost
     static constexpr float kStartSeconds = 30;        // the gameplay scene must appear within this
+    static constexpr float kSkipAfterSeconds = 12;    // a skipped level with no instruction by then has none
 
     // `skip`: a level that is not built yet; instead of walking, the bot wins it with the
     // development key N, as a tester does (the run turns the development shortcuts on).

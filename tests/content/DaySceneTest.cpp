@@ -69,9 +69,9 @@ TEST(DayScene, EveryLevelStartsOnTheGroundWithinWalkingReachOfTheHouse) {
     }
 }
 
-// Won by the bot, each level leaves the world as its design says: who walked where, what was
-// switched on and off on the way.
-TEST(DayScene, LevelsZeroAndThreeLeaveTheHouseAsDesigned) {
+// Won by the bot, each level leaves the world as its design says: who walked where (to within a
+// few steps: a walker stops short of its goal), what was switched on and off on the way.
+TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
     struct Walked {
         const char* who;
         const char* to;
@@ -80,11 +80,14 @@ TEST(DayScene, LevelsZeroAndThreeLeaveTheHouseAsDesigned) {
         int level;
         std::vector<Walked> walked;
         std::vector<std::string> on, off;
+        const char* trail = nullptr;  // holds the footprints laid on the way
     };
     const Case cases[] = {
         {0, {{"Zones/Zone0/Mother", "Zones/Zone0/MotherKitchenSpot"}}, {"Zones/Zone0/BasinWater"}, {"Zones/Zone0/MeetMother"}},
         {3, {{"Zones/Zone3/Daughter", "Zones/Zone3/DaughterDoorSpot"}}, {"Player/SchoolBagOnBack"},
          {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags"}},
+        // The sister and the friend walked home with him, and the guide laid its trail and went.
+        {9, {{"Zones/Zone9/Sister", "Player"}, {"Zones/Zone9/Friend", "Player"}}, {}, {}, "Zones/Zone9/Footprints"},
     };
     for (const Case& c : cases) {
         test::AutoplayWorld w(KINDAY_CONTENT_DIR);
@@ -94,7 +97,7 @@ TEST(DayScene, LevelsZeroAndThreeLeaveTheHouseAsDesigned) {
             ASSERT_NE(w.Find(walk.who), nullptr) << walk.who;
             ASSERT_NE(w.Find(walk.to), nullptr) << walk.to;
             const Vec3 at = w.Find(walk.who)->Position(), goal = w.Find(walk.to)->Position();
-            EXPECT_LT(std::hypot(at.x - goal.x, at.z - goal.z), 1.0f) << walk.who << " did not reach " << walk.to;
+            EXPECT_LT(std::hypot(at.x - goal.x, at.z - goal.z), 3.0f) << walk.who << " did not reach " << walk.to;
         }
         for (const std::string& path : c.on) {
             ASSERT_NE(w.Find(path), nullptr) << path;
@@ -103,6 +106,10 @@ TEST(DayScene, LevelsZeroAndThreeLeaveTheHouseAsDesigned) {
         for (const std::string& path : c.off) {
             ASSERT_NE(w.Find(path), nullptr) << path;
             EXPECT_FALSE(w.Find(path)->activeSelf()) << path;
+        }
+        if (c.trail) {
+            EXPECT_GT(w.Find(c.trail)->ChildCount(), 30u) << "a pair every 1.5 m (half a second of the guide) over some 60 m";
+            EXPECT_EQ(w.Find("Zones/Zone9/Guide"), nullptr) << "the guide goes when it reaches the door";
         }
     }
 }
