@@ -1,8 +1,6 @@
 #include "app/AutoplayGame.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -33,16 +31,9 @@ bool Showing(const Engine& engine, const GameThing& thing) {
 
 bool AuthoredLevels(const std::string& contentRoot, std::vector<int>& levels, std::string& error) {
     const std::string file = contentRoot + "/config/autoplay.json";
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read " + file;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     Json json;
-    if (!ParseJson(text.str(), json, error)) {
-        error = file + ": " + error;
+    if (!ParseJsonFile(file, json, error)) {
+        if (error.rfind("cannot read", 0) != 0) error = file + ": " + error;
         return false;
     }
     levels.clear();

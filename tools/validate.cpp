@@ -5,8 +5,6 @@
 // With files, checks just those (scene files, or prefab files holding an "object").
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsPrefab(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
     kd::Json doc;
     std::string error;
-    return kd::ParseJson(text.str(), doc, error) && doc.is_object() && doc.contains("object");
+    return kd::ParseJsonFile(file.string(), doc, error) && doc.is_object() && doc.contains("object");
 }
 
 }  // namespace

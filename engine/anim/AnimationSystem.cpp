@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -30,15 +28,7 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
 }
 
 bool AnimationSystem::ReadJson(const std::string& path, Json& out, std::string& error) const {
-    const fs::path file = fs::path(engine_.scenes().ContentRoot()) / path;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseJson(text.str(), out, error);
+    return ParseJsonFile((fs::path(engine_.scenes().ContentRoot()) / path).string(), out, error);
 }
 
 std::shared_ptr<const AnimationClip> AnimationSystem::LoadClip(const std::string& path) {

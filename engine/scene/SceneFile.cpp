@@ -39,6 +39,15 @@ std::string SceneFault::Format() const {
     return out + message;
 }
 
+bool ParseJsonFile(const std::string& file, Json& out, std::string& error) {
+    std::string text;
+    if (!ReadFile(file, text)) {
+        error = "cannot read " + file;
+        return false;
+    }
+    return ParseJson(text, out, error);
+}
+
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
     try {
         out = Json::parse(text.data(), text.data() + text.size(), nullptr, true, /*ignore_comments=*/true);

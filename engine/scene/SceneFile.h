@@ -68,5 +68,7 @@ private:
 
 // Parses JSON with comments; on failure returns false and sets `error` to "line L, column C: what".
 bool ParseJson(const std::string& text, Json& out, std::string& error);
+// Reads and parses a file of JSON with comments; `error` is "cannot read FILE" or the parse error.
+bool ParseJsonFile(const std::string& file, Json& out, std::string& error);
 
 }  // namespace kd

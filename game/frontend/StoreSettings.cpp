@@ -1,9 +1,7 @@
 #include "game/frontend/StoreSettings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,12 +12,9 @@ namespace kinday {
 
 StoreSettings StoreSettings::Read(const std::string& file) {
     StoreSettings out;
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
     kd::Json json;
     std::string error;
-    if (!in || !kd::ParseJson(text.str(), json, error) || !json.is_object()) {
+    if (!kd::ParseJsonFile(file, json, error) || !json.is_object()) {
         kd::Log::Get().Error(file + ": cannot read the store settings" + (error.empty() ? "" : " (" + error + ")"));
         return out;
     }
