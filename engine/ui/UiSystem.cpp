@@ -109,22 +109,26 @@ std::vector<UiSystem::Element> UiSystem::Collect() const {
     return out;
 }
 
+// An element's rectangle inside its parent's: its layout (or the parent's whole rectangle), then its
+// own scale about its pivot.
+static UiPlacement PlaceInParent(const GameObject& o, const UiPlacement& parent) {
+    UiPlacement placed = parent;
+    Vec2 pivot = parent.rect.Center();
+    if (RectLayout* layout = o.GetComponent<RectLayout>()) {
+        placed = layout->Place(parent);
+        const Vec2 size = placed.rect.Size();
+        pivot = {placed.rect.min.x + size.x * layout->pivot.x, placed.rect.max.y - size.y * layout->pivot.y};
+    }
+    const Vec3 scale = o.LocalScale();
+    return ApplyScale(placed, pivot, {scale.x, scale.y});
+}
+
 void UiSystem::Visit(GameObject* o, const UiPlacement& parent, const GroupState& group, const Clip& parentClip,
                      bool isRoot, std::vector<Element>& out) const {
     if (!o->activeInHierarchy()) return;
     if (!isRoot)
         if (Canvas* nested = o->GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-    UiPlacement placed = parent;
-    if (!isRoot) {
-        Vec2 pivot = parent.rect.Center();
-        if (RectLayout* layout = o->GetComponent<RectLayout>()) {
-            placed = layout->Place(parent);
-            const Vec2 size = placed.rect.Size();
-            pivot = {placed.rect.min.x + size.x * layout->pivot.x, placed.rect.max.y - size.y * layout->pivot.y};
-        }
-        const Vec3 scale = o->LocalScale();
-        placed = ApplyScale(placed, pivot, {scale.x, scale.y});
-    }
+    const UiPlacement placed = isRoot ? parent : PlaceInParent(*o, parent);
     GroupState state = group;
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
         if (g->Enabled() && g->ignoreParentGroups) state = GroupState{};
@@ -155,17 +159,7 @@ bool UiSystem::Placement(const GameObject* object, UiPlacement& out) const {
     UiPlacement placed;
     placed.rect = {{0, 0}, screen_};
     placed.unit = {s, s};
-    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
-        const GameObject* o = *it;
-        Vec2 pivot = placed.rect.Center();
-        if (RectLayout* layout = o->GetComponent<RectLayout>()) {
-            placed = layout->Place(placed);
-            const Vec2 size = placed.rect.Size();
-            pivot = {placed.rect.min.x + size.x * layout->pivot.x, placed.rect.max.y - size.y * layout->pivot.y};
-        }
-        const Vec3 scale = o->LocalScale();
-        placed = ApplyScale(placed, pivot, {scale.x, scale.y});
-    }
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) placed = PlaceInParent(**it, placed);
     out = placed;
     return true;
 }
