@@ -57,14 +57,10 @@ bool GlBackend::Init(GlApi::Loader loader, const GlBackendOptions& options, std:
     gl_.BindVertexArray(spriteVao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     const GLsizei spriteStride = 12 * sizeof(float);
-    gl_.EnableVertexAttribArray(kAttribPosition);
-    gl_.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, spriteStride, nullptr);
-    gl_.EnableVertexAttribArray(kAttribNormal);
-    gl_.VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, spriteStride, reinterpret_cast<void*>(3 * sizeof(float)));
-    gl_.EnableVertexAttribArray(kAttribUv);
-    gl_.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, spriteStride, reinterpret_cast<void*>(6 * sizeof(float)));
-    gl_.EnableVertexAttribArray(kAttribColor);
-    gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, spriteStride, reinterpret_cast<void*>(8 * sizeof(float)));
+    FloatAttribute(kAttribPosition, 3, spriteStride, 0);
+    FloatAttribute(kAttribNormal, 3, spriteStride, 3 * sizeof(float));
+    FloatAttribute(kAttribUv, 2, spriteStride, 6 * sizeof(float));
+    FloatAttribute(kAttribColor, 4, spriteStride, 8 * sizeof(float));
 
     // UI: position (2), uv (2), colour (4).
     gl_.GenVertexArrays(1, &uiVao_);
@@ -72,12 +68,9 @@ bool GlBackend::Init(GlApi::Loader loader, const GlBackendOptions& options, std:
     gl_.BindVertexArray(uiVao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     const GLsizei uiStride = 8 * sizeof(float);
-    gl_.EnableVertexAttribArray(kAttribPosition);
-    gl_.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, uiStride, nullptr);
-    gl_.EnableVertexAttribArray(kAttribUv);
-    gl_.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(2 * sizeof(float)));
-    gl_.EnableVertexAttribArray(kAttribColor);
-    gl_.VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(4 * sizeof(float)));
+    FloatAttribute(kAttribPosition, 2, uiStride, 0);
+    FloatAttribute(kAttribUv, 2, uiStride, 2 * sizeof(float));
+    FloatAttribute(kAttribColor, 4, uiStride, 4 * sizeof(float));
     gl_.BindVertexArray(0);
 
     // The map spans an eighth more than the shadow distance needs, so the sun's box moves in steps
@@ -162,6 +155,12 @@ GLint GlBackend::U(GLuint program, const char* name) {
     return loc;
 }
 
+// An attribute of `count` floats at `offset` bytes into each `stride` of the bound array buffer.
+void GlBackend::FloatAttribute(GLuint slot, GLint count, GLsizei stride, size_t offset) {
+    gl_.EnableVertexAttribArray(slot);
+    gl_.VertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 MeshId GlBackend::CreateMesh(const MeshData& mesh) {
     GpuMesh g;
     gl_.GenVertexArrays(1, &g.vao);
@@ -170,12 +169,9 @@ MeshId GlBackend::CreateMesh(const MeshData& mesh) {
     gl_.BindVertexArray(g.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
-    gl_.EnableVertexAttribArray(kAttribPosition);
-    gl_.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    gl_.EnableVertexAttribArray(kAttribNormal);
-    gl_.VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    gl_.EnableVertexAttribArray(kAttribUv);
-    gl_.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    FloatAttribute(kAttribPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
+    FloatAttribute(kAttribNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    FloatAttribute(kAttribUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
     // Per-instance data lives in the one shared instance buffer, refilled for each batch.
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // The model matrix, the texture region and the colour; the shader derives the normals' matrix
@@ -183,8 +179,7 @@ MeshId GlBackend::CreateMesh(const MeshData& mesh) {
     const GLsizei stride = kInstanceFloats * sizeof(float);
     for (GLuint i = 0; i < 6; ++i) {
         const GLuint slot = i < 5 ? kAttribModel + i : kAttribColor;
-        gl_.EnableVertexAttribArray(slot);
-        gl_.VertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        FloatAttribute(slot, 4, stride, i * 4 * sizeof(float));
         gl_.VertexAttribDivisor(slot, 1);
     }
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);

@@ -104,6 +104,7 @@ private:
     // it is textured.
     void DrawChoices(std::vector<Choice>& choices, bool shadowPass, unsigned litFeatures = 0);
     void DrawInstanced(const std::vector<Choice>& choices, size_t begin, size_t end);
+    void FloatAttribute(GLuint slot, GLint count, GLsizei stride, size_t offset);
     void DrawSprites(const FrameDesc& frame, const ViewDesc& view);
     void DrawUi(const FrameDesc& frame);
 
