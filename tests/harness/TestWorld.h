@@ -2,6 +2,8 @@
 // code, step frames, inject input and read the log and the preferences.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kd::test {
 
@@ -40,6 +43,17 @@ public:
     // Builds a scene from JSON text and switches to it now. Returns false when it didn't parse.
     bool Load(const std::string& json, const std::string& name = "Test") { return engine.scenes().LoadTextNow(json, name); }
     GameObject* Find(const std::string& path) const { return engine.FindPath(path); }
+    // Presses and releases an element through the event system (the UI service must be installed),
+    // then steps a frame; fails the test when it can't.
+    void Click(const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        UiSystem* ui = engine.GetService<UiSystem>();
+        ASSERT_NE(ui, nullptr) << "no UI service to press " << path;
+        std::string error;
+        ASSERT_TRUE(ui->Click(o, error)) << path << ": " << error;
+        Step();
+    }
 
     Input& input() { return engine.input(); }
     Prefs& prefs() { return engine.prefs(); }

@@ -23,14 +23,6 @@ public:
         engine.scenes().Register("Day_Scene", std::string(KINDAY_TEST_FIXTURES) + "/frontend/day_stand_in.json");
     }
 
-    // Presses and releases an element through the event system; fails the test when it can't.
-    void Click(const std::string& path) {
-        kd::GameObject* o = Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        std::string error;
-        ASSERT_TRUE(ui->Click(o, error)) << path << ": " << error;
-        Step();
-    }
     // Clips played on the recording backend, by clip path.
     int Played(const std::string& clip) const {
         int n = 0;

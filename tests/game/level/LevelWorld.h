@@ -78,14 +78,6 @@ public:
         EXPECT_NE(o, nullptr) << path;
         return o && o->activeInHierarchy();
     }
-    // Presses and releases a button through the event system, then steps a frame.
-    void Click(const std::string& path) {
-        kd::GameObject* o = Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        std::string error;
-        ASSERT_TRUE(ui->Click(o, error)) << path << ": " << error;
-        Step();
-    }
     // Steps until `done` holds, at most `seconds` of frames; returns the seconds it took.
     float StepUntil(const std::function<bool()>& done, float seconds) {
         int frames = 0;
