@@ -12,6 +12,14 @@
 namespace kd::test {
 namespace {
 
+// A camera at the origin of its own object that clears to black, so anything lit stands out.
+Camera* BlackCamera(Engine& engine) {
+    auto* camera = engine.CreateObject("Camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->clearColor = {0, 0, 0, 1};
+    return camera;
+}
+
 class RenderFlavourTest : public GlTest, public ::testing::WithParamInterface<GlPreference> {};
 
 // The same scene must come out alike on an ES 3.0 context and on a desktop core context: the
@@ -168,10 +176,8 @@ TEST_F(RenderTest, RenderDepthOnlyCameraDrawsItsViewOverTheCameraBelow) {
 TEST_F(RenderTest, RenderCustomMeshFollowsItsVertexChanges) {
     KD_REQUIRE_GL();
     Engine engine;
-    GameObject* cam = engine.CreateObject("Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->clearFlags = CameraClear::SolidColor;
-    camera->clearColor = {0, 0, 0, 1};
+    Camera* camera = BlackCamera(engine);
+    GameObject* cam = camera->gameObject();
     cam->SetPosition({0, 0, -5});
     GameObject* wall = engine.CreateObject("Wall");
     auto* r = wall->AddComponent<MeshRenderer>();
@@ -206,10 +212,8 @@ TEST_F(RenderTest, RenderCustomMeshFollowsItsVertexChanges) {
 TEST_F(RenderTest, RenderParticlesAndBillboardsBlendOverTheScene) {
     KD_REQUIRE_GL();
     Engine engine;
-    GameObject* cam = engine.CreateObject("Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->clearFlags = CameraClear::SolidColor;
-    camera->clearColor = {0, 0, 0, 1};
+    Camera* camera = BlackCamera(engine);
+    GameObject* cam = camera->gameObject();
     cam->SetPosition({0, 0, -5});
     GameObject* marker = engine.CreateObject("Marker");
     marker->SetPosition({1.5f, 0, 0});
@@ -241,10 +245,7 @@ TEST_F(RenderTest, RenderParticlesAndBillboardsBlendOverTheScene) {
 TEST_F(RenderTest, RenderFogFadesDistantMeshesToFogColour) {
     KD_REQUIRE_GL();
     Engine engine;
-    GameObject* cam = engine.CreateObject("Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->clearFlags = CameraClear::SolidColor;
-    camera->clearColor = {0, 0, 0, 1};
+    Camera* camera = BlackCamera(engine);
     auto* settings = engine.CreateObject("Settings")->AddComponent<RenderSettings>();
     settings->fogColor = {0.2f, 0.8f, 0.2f, 1};
     settings->fogStartDistance = 10;
