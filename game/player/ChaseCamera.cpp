@@ -31,8 +31,11 @@ void ChaseCamera::OnEnable() {
 
 kd::GameObject* ChaseCamera::Vehicle() const {
     if (!GM) return nullptr;
-    auto map = GM->Map->gameObject()->GetComponent<kd::MinimapController>();
-    return map->target.Get();
+    // The vehicle the minimap follows; before the player drives (the map on the player or on
+    // nothing) that is the family car.
+    kd::GameObject* followed = GM->Map->gameObject()->GetComponent<kd::MinimapController>()->target.Get();
+    if (followed && followed != GM->Player.Get() && followed->GetComponent<kd::Rigidbody>()) return followed;
+    return GM->Car.Get();
 }
 
 kd::Vec3 ChaseCamera::Wanted(const kd::GameObject& vehicle, float yaw) const {
