@@ -38,7 +38,7 @@ kd::GameObject* ChaseCamera::Vehicle() const {
     return GM->Car.Get();
 }
 
-kd::Vec3 ChaseCamera::Wanted(const kd::GameObject& vehicle, float yaw) const {
+kd::Vec3 ChaseCamera::Wanted(const kd::GameObject& vehicle, float yaw, bool* blocked) const {
     const float r = yaw * kd::Mathf::kDeg2Rad;
     const kd::Vec3 back{-std::sin(r), 0, -std::cos(r)};
     const kd::Vec3 roof = vehicle.Position() + kd::Vec3{0, roofHeight, 0};
@@ -47,10 +47,24 @@ kd::Vec3 ChaseCamera::Wanted(const kd::GameObject& vehicle, float yaw) const {
     // camera in front of it; the vehicle's own body is below the line.
     const kd::Vec3 ray = wanted - roof;
     const float length = kd::Vec3::Magnitude(ray);
+    kd::Physics& physics = *kd::Physics::Get();
     kd::RaycastHit hit;
-    if (length > 0 && kd::Physics::Get()->Raycast(roof, ray, length, hit))
-        return roof + ray * (std::max(hit.distance - wallMargin, 0.0f) / length);
-    return wanted;
+    kd::Vec3 at = wanted;
+    if (length > 0 && physics.Raycast(roof, ray, length, hit)) at = roof + ray * (std::max(hit.distance - wallMargin, 0.0f) / length);
+    // The line over the roof can pass just above a wall top with the camera behind the wall; the
+    // camera must see the point it looks at, so look back from it and come in front of whatever
+    // stands in the way (the vehicle itself excepted).
+    const kd::Vec3 look = vehicle.Position() + kd::Vec3{0, lookHeight, 0};
+    for (int tries = 0; tries < 3; ++tries) {
+        const kd::Vec3 back = look - at;
+        const float span = kd::Vec3::Magnitude(back);
+        if (span <= wallMargin || !physics.Raycast(at, back, span, hit) || hit.gameObject->IsChildOf(&vehicle) ||
+            hit.gameObject == &vehicle)
+            break;
+        at = at + back * (std::min(hit.distance + wallMargin, span) / span);
+    }
+    if (blocked) *blocked = !(at == wanted);
+    return at;
 }
 
 void ChaseCamera::Snap() {
@@ -71,11 +85,12 @@ void ChaseCamera::LateUpdate() {
     }
     const float dt = kd::Time::deltaTime();
     yaw_ = kd::Mathf::LerpAngle(yaw_, HeadingOf(*vehicle), 1 - std::exp(-turn * dt));
-    const kd::Vec3 wanted = Wanted(*vehicle, yaw_);
+    bool blocked = false;
+    const kd::Vec3 wanted = Wanted(*vehicle, yaw_, &blocked);
     kd::Vec3 at = kd::Vec3::Lerp(gameObject()->Position(), wanted, 1 - std::exp(-follow * dt));
     // Easing never lags the camera behind a wall the wanted spot came in front of.
     const kd::Vec3 roof = vehicle->Position() + kd::Vec3{0, roofHeight, 0};
-    if (kd::Vec3::Magnitude(at - roof) > kd::Vec3::Magnitude(wanted - roof)) at = wanted;
+    if (blocked && kd::Vec3::Magnitude(at - roof) > kd::Vec3::Magnitude(wanted - roof)) at = wanted;
     gameObject()->SetPosition(at);
     gameObject()->SetRotation(kd::Quat::LookRotation(vehicle->Position() + kd::Vec3{0, lookHeight, 0} - at));
 }

@@ -31,7 +31,9 @@ public:
 
 private:
     kd::GameObject* Vehicle() const;
-    kd::Vec3 Wanted(const kd::GameObject& vehicle, float yaw) const;
+    // Where the camera wants to be for the heading `yaw`; `blocked` says whether something in the
+    // way brought it in.
+    kd::Vec3 Wanted(const kd::GameObject& vehicle, float yaw, bool* blocked = nullptr) const;
 
     kd::Ref<GameManager> GM;
     kd::Handle chased_;
