@@ -13,7 +13,7 @@ namespace kinday {
 void ATM::Start() {
     GM = TheOne<GameManager>();
     if (TextBox->characterLimit <= 0) TextBox->characterLimit = kAmountLimit;
-    TextBox->Append(kStartAmount);
+    TextBox->SetText(TextBox->text + kStartAmount);  // cut to the display's limit
 }
 
 void ATM::ScannerOn() {
@@ -30,7 +30,7 @@ void ATM::ScannerOff() {
 void ATM::InputText(int value) {
     if (objectionText->gameObject()->activeSelf()) ClearText();
     EnterButton->interactable = true;
-    TextBox->Append(std::to_string(value));  // up to the display's limit
+    TextBox->SetText(TextBox->text + std::to_string(value));  // cut to the display's limit
 }
 
 void ATM::ClearText() {
