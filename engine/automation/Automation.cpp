@@ -169,6 +169,11 @@ std::vector<std::string> Automation::Commands() {
 
 Automation::Automation(Engine& engine, float frameTime) : engine_(engine), frameTime_(frameTime) {}
 
+Automation::~Automation() {
+    if (clientFd_ >= 0) close(clientFd_);
+    if (listenFd_ >= 0) close(listenFd_);
+}
+
 bool Automation::QuitRequested() const { return quit_ || engine_.QuitRequested(); }
 
 std::string Automation::HandleLine(const std::string& line) {

@@ -28,6 +28,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     explicit Automation(Engine& engine, float frameTime = 1.0f / 60.0f);
+    ~Automation();
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
 
     // Answers one request line (never throws; a malformed line gets an error response). Text that
     // is not valid UTF-8 (in the request, a log line, a preference key) is replaced, never fatal.
