@@ -60,6 +60,8 @@ struct BadRequest {
     std::string error;
 };
 
+void PrintTo(const BadRequest& c, std::ostream* os) { *os << c.name; }
+
 class AutomationBadRequest : public AutomationInput, public ::testing::WithParamInterface<BadRequest> {};
 
 TEST_P(AutomationBadRequest, IsAnsweredWithAnError) {

@@ -1,5 +1,6 @@
 #include "engine/platform/Prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -393,4 +394,41 @@ TEST(PrefsTest, AFinalSaveThatCannotHappenSaysWhy) {
     prefs.SetInt("A", 3);
     EXPECT_FALSE(prefs.Flush(why));
     EXPECT_NE(why.find("never saved"), std::string::npos) << why;
+}
+
+// The game's own writes under SIGKILL: the bot plays every built level through the menus (each win
+// moves "Level" and "SavedLevel" in one frame) and is killed at a random moment. The store always
+// opens as it is, and never shows a level beyond the highest saved one (a torn commit would).
+TEST(PrefsTest, TheGamesOwnWritesSurviveSigkill) {
+    TempDir dir;
+    std::mt19937 rng(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(50, 2000);
+    int highest = 0;
+    for (int round = 0; round < 16; ++round) {
+        const pid_t pid = fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+            alarm(30);
+            execl(KINDAY_BINARY, KINDAY_BINARY, "--headless", "--autoplay-all", "--log-level", "off", "--data-dir",
+                  dir.str().c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << "the game did not start";
+
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        ASSERT_EQ(prefs.Path(), dir.db());
+        ASSERT_EQ(CountCorrupt(dir.path), 0) << "round " << round;
+        const int saved = prefs.GetInt("SavedLevel");
+        EXPECT_LE(prefs.GetInt("Level"), saved) << "round " << round << ": a level past the highest saved one";
+        highest = std::max(highest, saved);
+    }
+    EXPECT_GT(highest, 0) << "no round got as far as a won level";
 }

@@ -48,6 +48,8 @@ std::string FaultsOf(const BuiltScene& scene) {
     return all;
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class BadSceneText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BadSceneText, IsOneFaultNamingWhere) {
