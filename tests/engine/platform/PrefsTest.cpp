@@ -401,24 +401,36 @@ TEST(PrefsTest, AFinalSaveThatCannotHappenSaysWhy) {
 // opens as it is, and never shows a level beyond the highest saved one (a torn commit would).
 TEST(PrefsTest, TheGamesOwnWritesSurviveSigkill) {
     TempDir dir;
-    std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<int> delayMs(50, 2000);
-    int highest = 0;
-    for (int round = 0; round < 16; ++round) {
+    auto start = [&dir] {
         const pid_t pid = fork();
-        ASSERT_NE(pid, -1);
         if (pid == 0) {
             const int devNull = open("/dev/null", O_WRONLY);
             dup2(devNull, 1);
             dup2(devNull, 2);
-            alarm(30);
+            alarm(120);
             execl(KINDAY_BINARY, KINDAY_BINARY, "--headless", "--autoplay-all", "--log-level", "off", "--data-dir",
                   dir.str().c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        return pid;
+    };
+    // One whole run first: it must win, and its length is the span the kills are spread over.
+    const auto began = std::chrono::steady_clock::now();
+    pid_t pid = start();
+    ASSERT_NE(pid, -1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the bot's run failed on its own";
+    const int span = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
+
+    std::mt19937 rng(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(std::min(50, span), std::max(50, span));
+    int highest = 0;
+    for (int round = 0; round < 16; ++round) {
+        pid = start();
+        ASSERT_NE(pid, -1);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(pid, SIGKILL);
-        int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << "the game did not start";
 
