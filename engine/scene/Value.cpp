@@ -26,25 +26,6 @@ const char* JsonTypeName(const Json& j) {
     }
 }
 
-// A JSON number that fits a float (finite, within its range); the conversion itself would be
-// undefined for 1e300.
-bool AsFloat(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-// A JSON number that is a whole number within int's range ("3", "3.0", not "3.5" or 1e20).
-bool AsInt(const Json& j, int& out) {
-    if (!j.is_number()) return false;
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::floor(d) != d || d < INT_MIN || d > INT_MAX) return false;
-    out = static_cast<int>(d);
-    return true;
-}
-
 bool ReadFloats(const Json& j, float* out, size_t n, const char* const* names) {
     if (j.is_array()) {
         if (j.size() != n) return false;
@@ -100,6 +81,26 @@ std::string Expected(const TypeDesc* type, const Json& j) {
 }
 
 }  // namespace
+
+// A JSON number that fits a float (finite, within its range); the conversion itself would be
+// undefined for 1e300.
+bool AsFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A JSON number that is a whole number within int's range ("3", "3.0", not "3.5" or 1e20).
+bool AsInt(const Json& j, int& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d || d < INT_MIN || d > INT_MAX) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
 
 std::string CheckAssetPath(const TypeDesc* type, const std::string& path, const std::string& contentRoot) {
     namespace fs = std::filesystem;
