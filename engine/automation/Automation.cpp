@@ -1,4 +1,5 @@
 #include "engine/automation/Automation.h"
+#include "engine/automation/ClockCommand.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -156,7 +157,8 @@ const std::vector<Automation::Command>& Automation::Table() {
         {"drag", &Automation::Drag},         {"prefs", &Automation::PrefsCmd},
         {"setpref", &Automation::SetPref},   {"deleteprefs", &Automation::DeletePrefs},
         {"log", &Automation::LogCmd},        {"timescale", &Automation::TimeScale},
-        {"screenshot", &Automation::Screenshot}, {"quit", &Automation::QuitCmd},
+        {"clock", &Automation::Clock},       {"screenshot", &Automation::Screenshot},
+        {"quit", &Automation::QuitCmd},
     };
     return table;
 }
@@ -472,6 +474,7 @@ Json Automation::PrefsCmd(const Json&) {
 Json Automation::SetPref(const Json& r) {
     std::string key, error;
     if (!Text(r, "key", key, error)) return Fail(error);
+    if (key.empty()) return Fail("setpref needs a non-empty \"key\"");
     if (r.contains("int")) {
         int v = 0;
         if (!Arg(r, "int", INT_MIN, INT_MAX, v, error)) return Fail(error);
@@ -518,6 +521,8 @@ Json Automation::Screenshot(const Json& r) {
     if (!screenshot(file, error)) return Fail(error);
     return Ok();
 }
+
+Json Automation::Clock(const Json& r) { return ClockCommand(r); }
 
 Json Automation::QuitCmd(const Json&) {
     quit_ = true;

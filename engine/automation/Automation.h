@@ -88,6 +88,7 @@ private:
     Json DeletePrefs(const Json& r);
     Json LogCmd(const Json& r);
     Json TimeScale(const Json& r);
+    Json Clock(const Json& r);
     Json Screenshot(const Json& r);
     Json QuitCmd(const Json& r);
 
