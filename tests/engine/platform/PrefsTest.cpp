@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -346,6 +347,43 @@ TEST(PrefsTest, AReadOnlyStoreIsStillRead) {
     kd::Prefs prefs;
     prefs.Open(dir.str());
     EXPECT_EQ(prefs.GetInt("Level"), 12) << "the file itself is untouched";
+}
+
+// A full disk, as far as this process can tell (its file-size limit is reached): the saved
+// progress still reads, new progress is kept in memory and retried, and the final save says why.
+TEST(PrefsTest, AFullDiskKeepsProgressInMemory) {
+    TempDir dir;
+    {
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        prefs.SetInt("Level", 5);
+    }
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        alarm(20);
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing us
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(10);
+        kd::Log::Get().SetEchoLevel(kd::LogLevel::Off);
+        kd::Prefs prefs;
+        prefs.Open(dir.str());
+        if (prefs.GetInt("Level") != 5) _exit(11);
+        prefs.SetInt("Level", 6);
+        prefs.Commit();
+        if (!prefs.Dirty() || prefs.GetInt("Level") != 6) _exit(12);
+        std::string why;
+        if (prefs.Flush(why) || why.empty()) _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: not read, 12: not kept in memory, 13: the final save claimed success";
+    kd::Prefs prefs;
+    prefs.Open(dir.str());
+    EXPECT_EQ(prefs.GetInt("Level"), 5);
+    EXPECT_EQ(CountCorrupt(dir.path), 0) << "a full disk is no reason to move the store aside";
 }
 
 // One page of the store is overwritten: the rows on the other pages come along into the fresh store.
