@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +242,25 @@ TEST(AutomationSocket, LongLinesAndIdleClientsAreBounded) {
     EXPECT_NE(readLine(second).find("\"ok\":true"), std::string::npos) << "the waiting client is served";
     close(first);
     close(second);
+}
+
+}  // namespace
+}  // namespace kd
+
+namespace kd {
+namespace {
+
+// The protocol's table in docs/automation.md and the driver's table of commands name the same commands.
+TEST(AutomationCommands, TheDocumentedTableIsTheDriversTable) {
+    std::ifstream doc(std::string(KINDAY_TEST_FIXTURES) + "/../../docs/automation.md");
+    ASSERT_TRUE(doc) << "docs/automation.md";
+    std::vector<std::string> documented;
+    for (std::string line; std::getline(doc, line);)
+        if (line.rfind("| `", 0) == 0) documented.push_back(line.substr(3, line.find('`', 3) - 3));
+    std::vector<std::string> served = Automation::Commands();
+    std::sort(documented.begin(), documented.end());
+    std::sort(served.begin(), served.end());
+    EXPECT_EQ(documented, served);
 }
 
 }  // namespace
