@@ -10,7 +10,9 @@ namespace kinday {
 void EyeCutScene::Start() { Prepare(); }
 
 void EyeCutScene::OnEnable() {
-    // The first switch-on prepares in Start as well; doing it here too is the same state.
+    // A blink switched on again (a second one in the level, or one asked for while this one plays)
+    // starts over; the statement routine of the last one must not open these eyes early.
+    StopAllCoroutines();
     Prepare();
 }
 
