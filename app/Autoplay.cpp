@@ -68,6 +68,7 @@ void Hand::Tick(double now) {
 namespace {
 
 constexpr int64_t kLevelFinger = 1;
+constexpr int64_t kRunFinger = 2;
 
 double Now(Engine& engine) { return engine.clock().unscaledTime; }
 
@@ -86,7 +87,7 @@ Body BodyOf(const GameObject& player) {
 
 LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
-      created_(Now(engine)), skip_(skip) {}
+      sprinter_(engine, kRunFinger), created_(Now(engine)), skip_(skip) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
 
@@ -131,6 +132,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
         PressSkipKey();
     } else if (answering || StandStill() || !player || !player->activeInHierarchy()) {
         hand_.Stick({0, 0});
+        sprinter_.Release();
         walker_.Pause();
         freeSince_ = now;
     } else if (!skip_) {
@@ -164,6 +166,7 @@ void LevelBot::Walk(const GameObject& player, double now) {
     const Vec3 direction = walker_.Walk(engine_, BodyOf(player), now);
     const bool going = Vec3::Magnitude(direction) > 0;
     hand_.Stick(going ? StickFor(direction, player) : Vec2{0, 0});
+    sprinter_.Tick(player, going, now);
     if (going || !walker_.Target().empty()) freeSince_ = now;
     else if (now - freeSince_ > kNoObjectiveSeconds)
         End(Outcome::Lost, "no reachable objective for " + SecondsText(kNoObjectiveSeconds) + ": " + walker_.Blocked(), now);
@@ -198,6 +201,7 @@ LevelBot::Outcome LevelBot::End(Outcome outcome, const std::string& reason, doub
     reason_ = reason;
     end_ = now;
     hand_.Stick({0, 0});
+    sprinter_.Release();
     std::string reached;
     for (const std::string& name : walker_.Reached()) reached += (reached.empty() ? "" : ", ") + name;
     const std::string summary = std::to_string(walker_.Reached().size()) + " objective(s) reached" +

@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "app/AutoplayRoute.h"
+#include "app/AutoplaySprint.h"
 
 namespace kd {
 class Engine;
@@ -94,6 +95,7 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

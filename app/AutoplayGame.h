@@ -48,8 +48,18 @@ inline constexpr Answer kAnswers[] = {
     {{"GameManager", "Info", "InfoOk"}, "info OK"},
     {{"ChatBox", "NextBtn"}, "conversation Next"},
     {{"ChatBox", "D_OffBtn"}, "conversation close"},
-    {{"GameManager", "RateUs", "Later"}, "rate prompt later"},
+    {{"Tutorial", "OkButton"}, "tutorial OK"},
+    // The rating prompt: three stars (no store page to open), submit, then the thank-you's OK.
+    {{"RateUs", "feedback_Panel", "Close"}, "rating thanks OK"},
+    {{"RateUs", "Submit_Btn"}, "rating submit"},
+    {{"RateUs", "star_Panel", "Stars/Star3"}, "rating three stars"},
 };
+
+// Door volumes: passages the player walks through, never objectives.
+inline constexpr const char* kPassages[] = {"MainDoor", "InsideDoor", "OutsideDoor"};
+// A race: a character with this tag walking on the navigation mesh; the bot holds the run button.
+inline constexpr const char* kRivalTag = "OtherPlayers";
+inline constexpr const char* kSprintButton = "Sprint";
 
 // The scene chain of a whole run.
 inline constexpr Answer kNextLevel{{"GameManager", "Win", "NextLevel"}, "next level"};
