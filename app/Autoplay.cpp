@@ -165,8 +165,10 @@ bool LevelBot::StandStill() const {
 void LevelBot::Walk(const GameObject& player, double now) {
     const Vec3 direction = walker_.Walk(engine_, BodyOf(player), now);
     const bool going = Vec3::Magnitude(direction) > 0;
-    hand_.Stick(going ? StickFor(direction, player) : Vec2{0, 0});
-    sprinter_.Tick(player, going, now);
+    const Vec2 stick = going ? StickFor(direction, player) : Vec2{0, 0};
+    hand_.Stick(stick);
+    const GameObject* camera = Find(engine_, game::kCamera);
+    sprinter_.Tick(player, camera && camera->activeInHierarchy() ? camera : nullptr, direction, stick, now);
     if (going || !walker_.Target().empty()) freeSince_ = now;
     else if (now - freeSince_ > kNoObjectiveSeconds)
         End(Outcome::Lost, "no reachable objective for " + SecondsText(kNoObjectiveSeconds) + ": " + walker_.Blocked(), now);

@@ -60,10 +60,12 @@ inline constexpr const char* kPassages[] = {"MainDoor", "InsideDoor", "OutsideDo
 // A race: a character with this tag walking on the navigation mesh; the bot holds the run button.
 inline constexpr const char* kRivalTag = "OtherPlayers";
 inline constexpr const char* kSprintButton = "Sprint";
+inline constexpr const char* kLookAxis = "Mouse X";  // the look pad's swipe
 
 // The scene chain of a whole run.
 inline constexpr Answer kNextLevel{{"GameManager", "Win", "NextLevel"}, "next level"};
 inline constexpr Answer kHomeAfterWin{{"GameManager", "Win", "HomeSuccess"}, "home"};
+inline constexpr Answer kHomeAfterLastLevel{{"GameManager", "WinEnd", "Home"}, "home of the last level"};
 inline constexpr Answer kMenuPlay{{"MainMenu", "Play"}, "menu Play"};
 inline constexpr GameThing kLevelGrid{"CLManager", "levelCanvas"};  // child i starts level i
 }  // namespace game

@@ -1,10 +1,12 @@
 #include "app/AutoplaySprint.h"
 
+#include <cmath>
 #include <string>
 
 #include "app/AutoplayGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/input/TouchButton.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/UiSystem.h"
@@ -33,7 +35,14 @@ GameObject* Sprinter::RunButton() const {
     return found;
 }
 
-void Sprinter::Tick(const GameObject& player, bool walking, double now) {
+void Sprinter::Look(float swipe) {
+    if (swipe == swipe_) return;
+    swipe_ = swipe;
+    engine_.input().SetAxis(game::kLookAxis, swipe);
+}
+
+void Sprinter::Tick(const GameObject& player, const GameObject* camera, Vec3 direction, Vec2 stick, double now) {
+    const bool walking = Vec3::Magnitude(direction) > 0;
     if (sampledAt_ < 0 || now - sampledAt_ >= kSampleSeconds) {
         const Vec3 p = player.Position();
         if (sampledAt_ >= 0) speed_ = Vec3::Magnitude(Vec3{p.x - sampledFrom_.x, 0, p.z - sampledFrom_.z}) / static_cast<float>(now - sampledAt_);
@@ -44,10 +53,18 @@ void Sprinter::Tick(const GameObject& player, bool walking, double now) {
         Release();
         return;
     }
+    if (camera) {
+        const Vec3 forward = camera->Forward();
+        float off = (std::atan2(direction.x, direction.z) - std::atan2(forward.x, forward.z)) * Mathf::kRad2Deg;
+        while (off > 180) off -= 360;
+        while (off < -180) off += 360;
+        Look(Mathf::Clamp(off / kLookDegrees, -1.0f, 1.0f));
+    }
     if (down_) {
         if (now - pressedAt_ > kRepressSeconds && speed_ < kRunningSpeed) Release();  // pressed again next frame
         return;
     }
+    if (stick.y < kForwardStick) return;
     UiSystem* ui = engine_.GetService<UiSystem>();
     GameObject* button = RunButton();
     std::string why;
@@ -58,6 +75,7 @@ void Sprinter::Tick(const GameObject& player, bool walking, double now) {
 }
 
 void Sprinter::Release() {
+    Look(0);
     if (!down_) return;
     if (UiSystem* ui = engine_.GetService<UiSystem>()) ui->PointerUp(finger_, at_);
     down_ = false;
