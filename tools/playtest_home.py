@@ -88,6 +88,7 @@ wait("Zones/Zone0/BathroomDoor"); time.sleep(2.8)
 walk([(0.0, 9.8), (0.0, 8.2), (5.9, 8.0)])
 walk([(6.0, 9.0)]); time.sleep(0.4); shot("home_03_level0_bathroom_door.png")
 walk([(6.0, 9.8), (5.3, 12.5)])
+wait("Zones/Zone0/CloseUp", 5); time.sleep(1.2); shot("home_04a_level0_washing.png")
 wait("Popup/Win", 20); time.sleep(1.2); shot("home_04_level0_success.png")
 # Level 1: the tutorial, the bath, making the bed
 ask(cmd="click", path="Popup/Win/NextLevel")
