@@ -23,7 +23,7 @@ kd::Routine WashHands::WashingHands() {
     GM->Player->SetActive(false);
     GM->MainCamera->SetActive(false);
     CutCamera->SetActive(true);
-    At(HandwashPlayer, ShopCharacter(), "WashHands.HandwashPlayer")->SetActive(true);
+    HandwashPlayer[static_cast<size_t>(ShopCharacterIn(HandwashPlayer.size(), "WashHands.HandwashPlayer"))]->SetActive(true);
     co_await kd::WaitForSeconds{kWashSeconds};
     GM->LevelComplete();
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/InAppPurchase.h"
 #include "game/level/SceneObjects.h"
 
 namespace kinday::test {
@@ -54,6 +55,29 @@ TEST_F(Hygiene, WashHandsSwapsThePlayerForTheCloseUpBehindAFadeAndWinsThreeSecon
     const float won = w.StepUntil([&] { return Won(); }, 4);
     EXPECT_NEAR(swapped + won, 4.0f, 3 * kFrame);
     EXPECT_FALSE(w.Active("Player")) << "the player stays away behind the panel";
+}
+
+TEST_F(Hygiene, WashHandsShowsTheFigureOfTheShopsCharacterAndTheFirstForOneItHasNot) {
+    struct Case {
+        int id;
+        const char* shown;
+        const char* hidden;
+    } cases[] = {{1, "Washers/Daughter", "Washers/Son"}, {0, "Washers/Son", "Washers/Daughter"}, {7, "Washers/Son", "Washers/Daughter"}};
+    for (const Case& c : cases) {
+        InAppPurchase::ID = c.id;
+        Open(1, [](kd::Json& s) {
+            AddObject(s, "", R"({"name": "CloseUp", "active": false})");
+            AddObject(s, "", R"({"name": "Washers", "children": [{"name": "Son", "active": false}, {"name": "Daughter", "active": false}]})");
+            AddObject(s, "Zones/Zone1", TriggerAt("Basin", kPlace.x, kPlace.z,
+                R"({"type": "WashHands", "CutCamera": "CloseUp", "HandwashPlayer": ["Washers/Son", "Washers/Daughter"]})"));
+        });
+        w.MoveTo("Player", kPlace);
+        w.StepUntil([&] { return w.Active("CloseUp"); }, 2);
+        EXPECT_TRUE(w.Active(c.shown)) << "character " << c.id;
+        EXPECT_FALSE(w.Active(c.hidden)) << "character " << c.id;
+    }
+    EXPECT_TRUE(w.Logged("InAppPurchase.ID 7 is outside WashHands.HandwashPlayer"));
+    InAppPurchase::ID = 0;
 }
 
 void AddBath(kd::Json& s) {
