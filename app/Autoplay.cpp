@@ -70,6 +70,7 @@ namespace {
 
 constexpr int64_t kLevelFinger = 1;
 constexpr int64_t kRunFinger = 2;
+constexpr int64_t kLookFinger = 3;
 
 double Now(Engine& engine) { return engine.clock().unscaledTime; }
 
@@ -88,7 +89,7 @@ Body BodyOf(const GameObject& player) {
 
 LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
-      sprinter_(engine, kRunFinger), created_(Now(engine)), skip_(skip),
+      sprinter_(engine, kRunFinger, kLookFinger), created_(Now(engine)), skip_(skip),
       cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }

@@ -6,14 +6,15 @@
 #include "app/AutoplayGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/input/TouchButton.h"
+#include "engine/input/TouchPad.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/UiSystem.h"
 
 namespace kd::autoplay {
 
-Sprinter::Sprinter(Engine& engine, int64_t finger) : engine_(engine), finger_(finger) {}
+Sprinter::Sprinter(Engine& engine, int64_t runFinger, int64_t lookFinger)
+    : engine_(engine), finger_(runFinger), lookFinger_(lookFinger) {}
 
 bool Sprinter::Racing() const {
     bool racing = false;
@@ -35,10 +36,46 @@ GameObject* Sprinter::RunButton() const {
     return found;
 }
 
+GameObject* Sprinter::LookPad() const {
+    GameObject* found = nullptr;
+    engine_.ForEachComponent(false, [&](Component* c) {
+        auto* pad = dynamic_cast<TouchPad*>(c);
+        if (pad && pad->IsActiveAndEnabled() && pad->horizontalAxis == game::kLookAxis) found = pad->gameObject();
+        return found == nullptr;
+    });
+    return found;
+}
+
+// A finger on the look pad, moved sideways each frame by as much as the view should turn.
 void Sprinter::Look(float swipe) {
-    if (swipe == swipe_) return;
-    swipe_ = swipe;
-    engine_.input().SetAxis(game::kLookAxis, swipe);
+    UiSystem* ui = engine_.GetService<UiSystem>();
+    if (swipe == 0 || !ui) {
+        LiftLook();
+        return;
+    }
+    GameObject* pad = LookPad();
+    UiPlacement placed;
+    if (!pad || !ui->Placement(pad, placed)) {
+        LiftLook();
+        return;
+    }
+    if (lookDown_ && std::abs(lookAt_.x - lookFrom_.x) > kSwipeReach * placed.unit.x) LiftLook();  // starts again next frame
+    else if (!lookDown_) {
+        std::string why;
+        if (!ui->Pressable(pad, lookFrom_, why)) return;
+        ui->PointerDown(lookFinger_, lookFrom_);
+        lookAt_ = lookFrom_;
+        lookDown_ = true;
+    } else {
+        lookAt_.x += swipe * kSwipeUnits * placed.unit.x;
+        ui->PointerMove(lookFinger_, lookAt_);
+    }
+}
+
+void Sprinter::LiftLook() {
+    if (!lookDown_) return;
+    if (UiSystem* ui = engine_.GetService<UiSystem>()) ui->PointerUp(lookFinger_, lookAt_);
+    lookDown_ = false;
 }
 
 void Sprinter::Tick(const GameObject& player, const GameObject* camera, Vec3 direction, Vec2 stick, double now) {
@@ -75,7 +112,7 @@ void Sprinter::Tick(const GameObject& player, const GameObject* camera, Vec3 dir
 }
 
 void Sprinter::Release() {
-    Look(0);
+    LiftLook();
     if (!down_) return;
     if (UiSystem* ui = engine_.GetService<UiSystem>()) ui->PointerUp(finger_, at_);
     down_ = false;
