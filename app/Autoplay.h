@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
+#include "app/AutoplaySprint.h"
 
 namespace kd::autoplay {
 class CashMachineSkill;
@@ -101,6 +102,7 @@ private:
     Hand hand_;
     Walker walker_;
     Chauffeur chauffeur_;
+    Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
