@@ -140,6 +140,49 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     EXPECT_TRUE(engine_.input().PointerHeld());
 }
 
+TEST_F(RenderWindowTest, FocusLossLetsGoOfEveryHeldPointerWhereItWas) {
+    // The mouse held on a hold-to-scan pad and a finger on the stick when the player switches away:
+    // both must come up, or the scan finishes and the stick walks on with no one touching them.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 12;
+    SDL_PushEvent(&e);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 3;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.5f;
+    SDL_PushEvent(&f);
+    f.type = SDL_FINGERMOTION;
+    f.tfinger.x = 0.25f;
+    SDL_PushEvent(&f);
+    Step();
+    ASSERT_EQ(pointers_.size(), 3u);
+    const int finger = pointers_[1].id;
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    ASSERT_EQ(pointers_.size(), 5u);
+    EXPECT_EQ(pointers_[3].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[3].id, 0);
+    EXPECT_EQ(pointers_[3].position, (Vec2{10, 12}));
+    EXPECT_EQ(pointers_[4].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[4].id, finger);
+    EXPECT_EQ(pointers_[4].position, (Vec2{16, 32})) << "where the finger last was";
+    EXPECT_FALSE(pointers_[4].held);
+
+    // Nothing held: focus lost again sends no release; a pointer let go normally is not released twice.
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    EXPECT_EQ(pointers_.size(), 7u);
+}
+
 TEST_F(RenderWindowTest, FocusLossReleasesEverythingAndBackgroundCommitsPrefs) {
     Key(SDL_KEYDOWN, SDLK_d);
     Step();
