@@ -18,6 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
 
 namespace kd::autoplay {
@@ -99,6 +100,7 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    Chauffeur chauffeur_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
