@@ -1,5 +1,5 @@
 // Test-side versions of components that other parts of the game supply and that have not landed yet
-// (car seats, racers, the eye-blink scene), registered under the names and fields the level flow
+// (car seats, the eye-blink scene), registered under the names and fields the level flow
 // reaches them by. Each records what was done to it.
 #pragma once
 
@@ -15,13 +15,6 @@ class CarPlayer : public kd::Component {
     KD_COMPONENT(CarPlayer)
 public:
     kd::Ref<kd::GameObject> temp;
-};
-
-class RacerJump : public kd::Component {
-    KD_COMPONENT(RacerJump)
-public:
-    bool run = true;
-    void Stop() { run = false; }
 };
 
 class EyeCutScene : public kd::Component {
