@@ -1,5 +1,7 @@
 #include "game/characters/RaceStarter.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/characters/RacerJump.h"
@@ -12,9 +14,12 @@ void RaceStarter::Start() { GM = TheOne<GameManager>(); }
 void RaceStarter::LetsRun() {
     // Go is shown with the zone, under the opening cutscene and the instruction; pressed then, the
     // rivals would be halfway down the track before the player could move. The race starts once,
-    // when the walking controls are on and time runs.
+    // in play: the play overlay and the walking stick are on (the instruction's OK switches them)
+    // and time runs.
     if (started_) return;
-    if (!GM->Joystick->activeInHierarchy() || kd::Time::timeScale() == 0) {
+    const bool overlayOn = std::all_of(GM->PlayModeGUI.begin(), GM->PlayModeGUI.end(),
+                                       [](const auto& o) { return o->activeInHierarchy(); });
+    if (!overlayOn || !GM->Joystick->activeInHierarchy() || kd::Time::timeScale() == 0) {
         kd::Log::Get().Info("race: Go pressed before play began; ignored");
         return;
     }
