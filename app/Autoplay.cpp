@@ -123,7 +123,10 @@ LevelBot::Outcome LevelBot::Play(double now) {
         const std::string doing = walker_.Target().empty() ? "" : " (walking to " + walker_.Target() + ")";
         return End(Outcome::Lost, "time-out after " + SecondsText(budget_) + doing, now);
     }
-    const bool answering = hand_.FingerDown() || AnswerButtons(now);
+    const auto say = [this](const std::string& line) { Say(line); };
+    const bool answering = hand_.FingerDown() || AnswerButtons(now) || kick_.Act(engine_, hand_, now, say, presses_) ||
+                           dance_.Act(engine_, hand_, now, say, presses_);
+    if (!answering) hand_.Forget();  // nothing wanted: the reaction to a button starts again
     // A level that is not built may start in the car or with other controls: it is skipped once its
     // instruction is answered (or a level without one has had time to show it), while time runs.
     const bool opened = presses_ > 0 || now - start_ > kSkipAfterSeconds;
@@ -151,7 +154,6 @@ bool LevelBot::AnswerButtons(double now) {
         }
         return true;
     }
-    hand_.Forget();
     return false;
 }
 

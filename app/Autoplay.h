@@ -17,6 +17,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayDance.h"
+#include "app/AutoplayKick.h"
 #include "app/AutoplayRoute.h"
 
 namespace kd {
@@ -94,6 +96,8 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    KickSkill kick_;
+    DanceSkill dance_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

@@ -42,6 +42,8 @@ inline constexpr GameThing kControls{"GameManager", "Joystick"};  // walking is 
 inline constexpr GameThing kConversation{"ChatBox", "DialogBox"};
 inline constexpr GameThing kSuccess[] = {{"GameManager", "Win"}, {"GameManager", "WinEnd"}};
 inline constexpr GameThing kFailure{"GameManager", "Loose"};
+inline constexpr GameThing kKickControls{"GameManager", "KickControls"};  // the football level's overlay
+inline constexpr GameThing kDanceButtons{"GameManager", "DanceBtns"};     // the dance-off's buttons
 
 inline constexpr Answer kAnswers[] = {
     {{"GameManager", "OkButton"}, "instruction OK"},
