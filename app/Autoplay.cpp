@@ -127,6 +127,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
     const bool answering = hand_.FingerDown() || AnswerButtons(now) || kick_.Act(engine_, hand_, now, say, presses_) ||
                            dance_.Act(engine_, hand_, now, say, presses_);
     if (!answering) hand_.Forget();  // nothing wanted: the reaction to a button starts again
+    seek_.Watch(engine_, say);
     // A level that is not built may start in the car or with other controls: it is skipped once its
     // instruction is answered (or a level without one has had time to show it), while time runs.
     const bool opened = presses_ > 0 || now - start_ > kSkipAfterSeconds;

@@ -20,6 +20,7 @@
 #include "app/AutoplayDance.h"
 #include "app/AutoplayKick.h"
 #include "app/AutoplayRoute.h"
+#include "app/AutoplaySeek.h"
 
 namespace kd {
 class Engine;
@@ -98,6 +99,7 @@ private:
     Walker walker_;
     KickSkill kick_;
     DanceSkill dance_;
+    SeekSkill seek_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
