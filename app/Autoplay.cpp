@@ -138,7 +138,13 @@ LevelBot::Outcome LevelBot::Play(double now) {
         walker_.Pause();
         freeSince_ = now;
     } else if (!skip_) {
-        Walk(*player, now);
+        Vec3 afterDog;
+        if (lead_.Follow(engine_, *player, afterDog, say)) {
+            hand_.Stick(Vec3::Magnitude(afterDog) > 0 ? StickFor(afterDog, *player) : Vec2{0, 0});
+            freeSince_ = now;
+        } else {
+            Walk(*player, now);
+        }
     }
     for (const std::string& event : walker_.TakeEvents()) Say(event);
     return outcome_;

@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "app/AutoplayDance.h"
+#include "app/AutoplayDog.h"
 #include "app/AutoplayKick.h"
 #include "app/AutoplayRoute.h"
 #include "app/AutoplaySeek.h"
@@ -100,6 +101,7 @@ private:
     KickSkill kick_;
     DanceSkill dance_;
     SeekSkill seek_;
+    DogLead lead_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

@@ -45,6 +45,7 @@ inline constexpr GameThing kFailure{"GameManager", "Loose"};
 inline constexpr GameThing kKickControls{"GameManager", "KickControls"};  // the football level's overlay
 inline constexpr GameThing kDanceButtons{"GameManager", "DanceBtns"};     // the dance-off's buttons
 inline constexpr GameThing kSeekStatus{"FindFriends", "Status"};          // hide and seek's status line
+inline constexpr GameThing kDog{"DogWalk", "Dog"};                        // the dog on the dog walk
 
 inline constexpr Answer kAnswers[] = {
     {{"GameManager", "OkButton"}, "instruction OK"},
