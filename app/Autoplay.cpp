@@ -125,7 +125,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
     }
     const auto say = [this](const std::string& line) { Say(line); };
     const bool answering = hand_.FingerDown() || AnswerButtons(now) || kick_.Act(engine_, hand_, now, say, presses_) ||
-                           dance_.Act(engine_, hand_, now, say, presses_);
+                           dance_.Act(engine_, hand_, now, say, presses_) || race_.Act(engine_, hand_, now, say, presses_);
     if (!answering) hand_.Forget();  // nothing wanted: the reaction to a button starts again
     seek_.Watch(engine_, say);
     // A level that is not built may start in the car or with other controls: it is skipped once its
@@ -146,6 +146,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
             Walk(*player, now);
         }
     }
+    race_.Legs(engine_, hand_.StickHeld(), now, say);
     for (const std::string& event : walker_.TakeEvents()) Say(event);
     return outcome_;
 }
@@ -207,6 +208,7 @@ LevelBot::Outcome LevelBot::End(Outcome outcome, const std::string& reason, doub
     reason_ = reason;
     end_ = now;
     hand_.Stick({0, 0});
+    race_.Release(engine_);
     std::string reached;
     for (const std::string& name : walker_.Reached()) reached += (reached.empty() ? "" : ", ") + name;
     const std::string summary = std::to_string(walker_.Reached().size()) + " objective(s) reached" +

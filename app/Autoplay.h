@@ -20,6 +20,7 @@
 #include "app/AutoplayDance.h"
 #include "app/AutoplayDog.h"
 #include "app/AutoplayKick.h"
+#include "app/AutoplayRace.h"
 #include "app/AutoplayRoute.h"
 #include "app/AutoplaySeek.h"
 
@@ -52,6 +53,7 @@ public:
     // Lifts the finger when its touch is over. Call first in every frame.
     void Tick(double now);
     bool FingerDown() const { return liftAt_ >= 0; }
+    Vec2 StickHeld() const { return stick_; }
 
 private:
     Engine& engine_;
@@ -102,6 +104,7 @@ private:
     DanceSkill dance_;
     SeekSkill seek_;
     DogLead lead_;
+    RaceSkill race_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

@@ -46,6 +46,8 @@ inline constexpr GameThing kKickControls{"GameManager", "KickControls"};  // the
 inline constexpr GameThing kDanceButtons{"GameManager", "DanceBtns"};     // the dance-off's buttons
 inline constexpr GameThing kSeekStatus{"FindFriends", "Status"};          // hide and seek's status line
 inline constexpr GameThing kDog{"DogWalk", "Dog"};                        // the dog on the dog walk
+inline constexpr GameThing kJumpHint{"Jumper", "JumpText"};               // the race's jump hint
+inline constexpr const char* kRaceStarter = "RaceStarter";                // a race waits for its Go
 
 inline constexpr Answer kAnswers[] = {
     {{"GameManager", "OkButton"}, "instruction OK"},
