@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Plays the park's levels in the window as a player would, through the automation port: the football
-# passing game (level 8) with the on-screen kick buttons, the dance-off (level 22) and hide and seek
-# (level 21), each entered from the level grid of a store that has reached level 22. Saves a screenshot
+# passing game (level 8) with the on-screen kick buttons, the dance-off (level 22), hide and seek
+# (level 21) and the race (level 20: Go, then run with the run button held and jump at each hint),
+# each entered from the level grid of a store that has reached level 22. Saves a screenshot
 # of each screen:  tools/playtest_park.py OUTPUT_DIR [PORT]   (needs xvfb-run and a release build)
 import socket, json, subprocess, time, sys, os, math, shutil, tempfile
 shots = sys.argv[1]
@@ -105,6 +106,29 @@ walk([(-7.5, 5.5), (-8.0, 6.2)]); time.sleep(0.5); shot("park_16_seek_empty.png"
 walk([(-2.5, 6.0), (-2.5, 8.0), (-8.0, 8.0), (-8.0, 10.5), (-10.5, 12.5)]); time.sleep(0.6); shot("park_17_seek_caught.png")
 walk([(-8.0, 10.5), (-8.0, 8.0), (6.0, 8.0), (6.0, 10.5), (8.5, 12.5), (10.0, 13.5)]); time.sleep(0.6); shot("park_18_seek_second.png")
 wait("Popup/Win", 20); time.sleep(1.5); shot("park_19_seek_won.png")
+home()
+
+# Level 20: Go, then sprint down the lane and jump at each hint.
+start_level("Level21", "park_20_race")
+shot("park_21_race_start.png")
+wait("UI/RaceGo", 10); time.sleep(0.5)
+ask(cmd="click", path="UI/RaceGo"); time.sleep(0.2)
+ask(cmd="axis", name="Vertical", value=1); ask(cmd="axis", name="Horizontal", value=0)
+time.sleep(0.3); ask(cmd="button", name="Sprint", down=True)
+jumps = 0; t = time.time(); seen = False
+while time.time() - t < 30 and not active("Popup/Win") and not active("Popup/Loose") and not active("UI/RateUs"):
+    hint = active("UI/JumpHint")
+    if hint and not seen:
+        ask(cmd="button", name="Jump", down=True); time.sleep(0.05); ask(cmd="button", name="Jump", down=False)
+        jumps += 1
+        if jumps == 2: time.sleep(0.15); shot("park_22_race_jump.png")
+    seen = hint
+    time.sleep(0.02)
+ask(cmd="axis", name="Vertical", value=0); ask(cmd="button", name="Sprint", down=False)
+print("race: jumps", jumps)
+time.sleep(0.5); shot("park_23_race_end.png")
+if active("UI/RateUs"): ask(cmd="click", path="UI/RateUs/Later")
+wait("Popup/Win", 20); time.sleep(1.5); shot("park_24_race_won.png")
 print(ask(cmd="prefs"))
 ask(cmd="quit")
 game.wait(timeout=30)
