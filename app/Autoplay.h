@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,10 @@
 #include "app/AutoplayRace.h"
 #include "app/AutoplayRoute.h"
 #include "app/AutoplaySeek.h"
+
+namespace kd::autoplay {
+class CashMachineSkill;
+}
 
 namespace kd {
 class Engine;
@@ -112,6 +117,7 @@ private:
     int presses_ = 0;
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
+    std::shared_ptr<CashMachineSkill> cashMachine_;
 };
 
 // Seconds as the trace writes them: "12.3 s".

@@ -7,6 +7,7 @@
 #include "game/characters/RacerJump.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelWorld.h"
+#include "game/player/CarPlayer.h"
 
 namespace kinday::test {
 namespace {

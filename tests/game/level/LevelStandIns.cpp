@@ -2,7 +2,6 @@
 
 namespace kinday::test {
 
-KD_REGISTER(CarPlayer) { t.Field("temp", &CarPlayer::temp); }
 KD_REGISTER(EyeCutScene) {
     t.Field("Statement", &EyeCutScene::Statement);
     t.Field("TextTime", &EyeCutScene::TextTime);
