@@ -57,8 +57,6 @@ public:
     std::string CounterLine() const;
     // The level has been won or lost: the ball's rules are done.
     bool Over() const { return over_; }
-    // A kick runs, from the button to the reset.
-    bool Kicking() const { return kicking_; }
 
 private:
     friend struct FootBallRegistration;
@@ -66,7 +64,7 @@ private:
     bool StartKick();
 
     bool hit = false;        // a kick is in flight and has not scored yet
-    bool kicking_ = false;
+    bool kicking_ = false;  // a kick runs, from the button to the reset
     bool over_ = false;
 };
 
