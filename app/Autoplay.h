@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "app/AutoplayDance.h"
 #include "app/AutoplayDog.h"
+#include "app/AutoplayDrive.h"
 #include "app/AutoplayKick.h"
 #include "app/AutoplayRace.h"
 #include "app/AutoplayRoute.h"
@@ -110,6 +111,7 @@ private:
     SeekSkill seek_;
     DogLead lead_;
     RaceSkill race_;
+    Chauffeur chauffeur_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
