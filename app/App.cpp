@@ -12,7 +12,6 @@
 
 #include "app/AutoplayRun.h"
 #include "app/Options.h"
-#include "app/Windowed.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Services.h"
+#include "engine/platform/Windowed.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
@@ -167,11 +167,7 @@ void ListComponents() {
 void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
     automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
-    automation.pointerEvent = [ui](int phase, Vec2 position) {
-        if (phase == 0) ui->PointerDown(0, position);
-        else if (phase == 1) ui->PointerMove(0, position);
-        else ui->PointerUp(0, position);
-    };
+    automation.pointerEvent = [ui](PointerPhase phase, Vec2 position) { ui->Pointer(phase, 0, position); };
 }
 
 // A fresh folder under the system's temporary one, removed with everything in it at the end.
@@ -201,14 +197,9 @@ int RunAutoplay(Engine& engine, const Options& o) {
         while (!(rc = run.Tick()) && !engine.QuitRequested()) engine.Frame(1.0f / 60.0f);
         engine.Suspend();
     } else {
-        UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
         window.beforeFrame = [&] {
             if (!rc && (rc = run.Tick())) engine.Quit();
-        };
-        window.uiDrawList = [ui](int width, int height) {
-            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            return &ui->DrawList();
         };
         if (RunWindowed(engine, window) != 0 && !rc) return 1;
     }
@@ -262,18 +253,8 @@ int RunApp(int argc, char** argv) {
             std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
             return 1;
         }
-        UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
         window.beforeFrame = [&automation] { automation.PollSocket(); };
-        window.uiDrawList = [ui](int width, int height) {
-            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            return &ui->DrawList();
-        };
-        window.onPointer = [ui](const PointerSample& p) {
-            if (p.phase == PointerSample::Phase::Down) ui->PointerDown(p.id, p.position);
-            else if (p.phase == PointerSample::Phase::Up) ui->PointerUp(p.id, p.position);
-            else ui->PointerMove(p.id, p.position);
-        };
         window.onRendererReady = [&automation](Renderer& renderer) {
             automation.screenshot = [&renderer](const std::string& file, std::string& error) {
                 if (renderer.Screenshot(file)) return true;

@@ -245,7 +245,7 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
         engine_.input().SetPointer(p, down);
         if (pointerEvent) {
             // A press while already down, or a release while up, is a move.
-            const int phase = down == pointerDown_ ? 1 : (down ? 0 : 2);
+            const PointerPhase phase = down == pointerDown_ ? PointerPhase::Move : (down ? PointerPhase::Down : PointerPhase::Up);
             pointerEvent(phase, p);
         }
         pointerDown_ = down;
@@ -264,13 +264,13 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
         const int frames = std::max(1, r.value("frames", 10));
         if (!pointerEvent) return Fail("this build has no user-interface service to drag with");
         // Press, move a step each frame, release at the end: what a finger does.
-        pointerEvent(0, from);
+        pointerEvent(PointerPhase::Down, from);
         Step(1);
         for (int i = 1; i <= frames; ++i) {
-            pointerEvent(1, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+            pointerEvent(PointerPhase::Move, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
             Step(1);
         }
-        pointerEvent(2, to);
+        pointerEvent(PointerPhase::Up, to);
         Step(1);
         return Ok();
     }

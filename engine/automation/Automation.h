@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace kd {
 
@@ -34,8 +35,8 @@ public:
 
     // Hooks for services that land separately. Each returns false and sets `error` when it can't.
     std::function<bool(GameObject* target, std::string& error)> click;
-    // A pointer press (phase 0), move (1) or release (2) at a screen position, into the widgets.
-    std::function<void(int phase, Vec2 position)> pointerEvent;
+    // A pointer press, move or release at a screen position, into the widgets.
+    std::function<void(PointerPhase phase, Vec2 position)> pointerEvent;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kd {
 namespace {
@@ -117,9 +118,10 @@ Vec2 Window::ToDrawable(float x, float y) const {
             y * static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1)};
 }
 
-void Window::Pointer(PointerSample::Phase phase, Vec2 position, int id, bool held, Engine& engine) {
+void Window::Pointer(PointerPhase phase, Vec2 position, int id, bool held, Engine& engine) {
     // The UI and gameplay read one primary pointer: the mouse, or the latest finger.
     engine.input().SetPointer(position, held);
+    if (UiSystem* ui = engine.GetService<UiSystem>()) ui->Pointer(phase, id, position);
     if (onPointer) onPointer(PointerSample{phase, position, id, held});
 }
 
@@ -152,6 +154,7 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
                     focused_ = false;
                     mouseHeld_ = false;
                     input.ReleaseAll();
+                    if (UiSystem* ui = engine.GetService<UiSystem>()) ui->ReleaseAllPointers();
                     if (onFocus) onFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -171,14 +174,14 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touch already reported as fingers
             motion += Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
-            Pointer(PointerSample::Phase::Move, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0,
+            Pointer(PointerPhase::Move, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0,
                     mouseHeld_, engine);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-            Pointer(mouseHeld_ ? PointerSample::Phase::Down : PointerSample::Phase::Up,
+            Pointer(mouseHeld_ ? PointerPhase::Down : PointerPhase::Up,
                     ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0, mouseHeld_, engine);
             break;
         case SDL_FINGERDOWN:
@@ -188,9 +191,9 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
             SDL_GL_GetDrawableSize(window_, &dw, &dh);
             Vec2 p{e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)};
             const int id = static_cast<int>(e.tfinger.fingerId & 0x3ff) + 1;
-            if (e.type == SDL_FINGERDOWN) Pointer(PointerSample::Phase::Down, p, id, true, engine);
-            else if (e.type == SDL_FINGERUP) Pointer(PointerSample::Phase::Up, p, id, false, engine);
-            else Pointer(PointerSample::Phase::Move, p, id, true, engine);
+            if (e.type == SDL_FINGERDOWN) Pointer(PointerPhase::Down, p, id, true, engine);
+            else if (e.type == SDL_FINGERUP) Pointer(PointerPhase::Up, p, id, false, engine);
+            else Pointer(PointerPhase::Move, p, id, true, engine);
             break;
         }
         default:

@@ -9,8 +9,9 @@
 //   keys              Input::SetKey with the engine's names ("W", "Space", "LeftShift", "Escape")
 //   mouse motion      axes "Mouse X" / "Mouse Y": this frame's motion in pixels x 0.1, +Y up;
 //                     0 in a frame without motion
-//   mouse / touch     Input::SetPointer and the onPointer callback (drawable pixels, top-left origin)
-//   focus lost        Input::ReleaseAll, onFocus(false)
+//   mouse / touch     the engine's UiSystem (its pointer queue, by pointer id), Input::SetPointer
+//                     and the onPointer observer (drawable pixels, top-left origin)
+//   focus lost        Input::ReleaseAll, UiSystem::ReleaseAllPointers, onFocus(false)
 //   background, minimise, terminate   Engine::Suspend (commits the preference store)
 //   window close      CloseRequested()
 #pragma once
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEvent.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -43,8 +45,7 @@ struct WindowConfig {
 
 // One pointer contact. The mouse is id 0; fingers are 1 and up.
 struct PointerSample {
-    enum class Phase { Down, Move, Up };
-    Phase phase = Phase::Move;
+    PointerPhase phase = PointerPhase::Move;
     Vec2 position;   // drawable pixels, origin top-left
     int id = 0;
     bool held = false;  // after this sample, whether the contact is pressed
@@ -72,6 +73,7 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     bool Focused() const { return focused_; }
 
+    // Sees every pointer sample after the UI service got it (tools, tests).
     std::function<void(const PointerSample&)> onPointer;
     std::function<void(bool focused)> onFocus;
 
@@ -82,7 +84,7 @@ private:
     Window() = default;
     void Handle(const SDL_Event& event, Engine& engine, Vec2& mouseMotion);
     Vec2 ToDrawable(float x, float y) const;
-    void Pointer(PointerSample::Phase phase, Vec2 position, int id, bool held, Engine& engine);
+    void Pointer(PointerPhase phase, Vec2 position, int id, bool held, Engine& engine);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -98,7 +98,7 @@ TEST_F(RenderWindowTest, MouseMotionSetsAxesForOneFrame) {
     Step();
     EXPECT_FLOAT_EQ(engine_.input().GetAxis("Mouse X"), 0.0f);
     ASSERT_FALSE(pointers_.empty());
-    EXPECT_EQ(pointers_.back().phase, PointerSample::Phase::Move);
+    EXPECT_EQ(pointers_.back().phase, PointerPhase::Move);
     EXPECT_EQ(pointers_.back().position, (Vec2{30, 20}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     SDL_PushEvent(&e);
     Step();
     ASSERT_EQ(pointers_.size(), 1u);
-    EXPECT_EQ(pointers_[0].phase, PointerSample::Phase::Down);
+    EXPECT_EQ(pointers_[0].phase, PointerPhase::Down);
     EXPECT_EQ(pointers_[0].id, 0);
     EXPECT_TRUE(engine_.input().PointerPressed());
     EXPECT_EQ(engine_.input().PointerPosition(), (Vec2{10, 12}));
@@ -123,7 +123,7 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     SDL_PushEvent(&e);
     Step();
     ASSERT_EQ(pointers_.size(), 2u);
-    EXPECT_EQ(pointers_[1].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[1].phase, PointerPhase::Up);
     EXPECT_TRUE(engine_.input().PointerReleased());
 
     SDL_Event f{};
@@ -134,7 +134,7 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     SDL_PushEvent(&f);
     Step();
     ASSERT_EQ(pointers_.size(), 3u);
-    EXPECT_EQ(pointers_[2].phase, PointerSample::Phase::Down);
+    EXPECT_EQ(pointers_[2].phase, PointerPhase::Down);
     EXPECT_EQ(pointers_[2].position, (Vec2{32, 16})) << "normalised finger positions scale to the 64 x 64 drawable";
     EXPECT_GT(pointers_[2].id, 0);
     EXPECT_TRUE(engine_.input().PointerHeld());

@@ -1,0 +1,82 @@
+// The window's own event path into the widgets: SDL mouse and focus events pumped by the window go
+// straight to the engine's UI service, the same queue the automation driver and tests feed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/TouchPad.h"
+#include "engine/platform/Window.h"
+#include "tests/engine/ui/UiHarness.h"
+
+namespace kd::test {
+namespace {
+
+class WindowPointerTest : public ::testing::Test, protected UiHarness {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowConfig config;
+        config.hidden = true;
+        config.vsync = false;
+        std::string error;
+        window_ = Window::Open(config, &error);
+        if (!window_) GTEST_SKIP() << "no window: " << error;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // The stick bottom left (centre 200, 520, 100 px to full deflection), the look zone the
+        // right half of the 1280 x 720 screen.
+        GameObject* canvas = MakeCanvas();
+        GameObject* stick = Widget(canvas, "Stick", {100, 420}, {300, 620});
+        GameObject* knob = Widget(stick, "Knob", {70, 70}, {130, 130});
+        stick->AddComponent<Joystick>()->handle = knob->GetComponent<RectLayout>().Get();
+        Widget(canvas, "Look", {640, 0}, {1280, 720})->AddComponent<TouchPad>();
+    }
+
+    static void Button(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void Motion(int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    }
+    static void FocusLost() {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+    }
+    void Frame() {
+        window_->PumpEvents(engine);
+        engine.Frame(1.0f / 60.0f);
+    }
+    float Axis(const char* name) { return engine.input().GetAxis(name); }
+
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowPointerTest, MousePressesReachTheWidgetsAndFocusLossLetsGo) {
+    Button(true, 250, 520);
+    Frame();
+    EXPECT_GT(Axis("Horizontal"), 0.3f) << "the press on the stick arrived through the window";
+    ASSERT_EQ(ui->PointersDown().size(), 1u);
+    FocusLost();
+    Frame();
+    EXPECT_EQ(Axis("Horizontal"), 0.0f) << "a stick held when the window lost focus springs back";
+    EXPECT_TRUE(ui->PointersDown().empty());
+}
+
+}  // namespace
+}  // namespace kd::test
