@@ -43,6 +43,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --automation          answer JSON-line requests on stdin/stdout (headless)
   --automation-port P   serve the same protocol on 127.0.0.1:P while the game runs
   --fullscreen, --size WxH, --fps N, --samples N, --no-vsync   window options
+  --mouse-look          turn the camera with bare mouse motion (off: drag on the look zone)
   --screenshot FILE     with --frames: write a PNG of the last frame and exit
   --autoplay --level N  the bot plays level N from an empty store (a temporary one unless
                         --data-dir is given, which is emptied first); exit 0 when it is won

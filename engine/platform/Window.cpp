@@ -64,6 +64,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         return nullptr;
     }
     w->context_ = context;
+    w->mouseLook_ = config.mouseLook;
     SDL_GL_MakeCurrent(w->window_, context);
     if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
         Log::Get().Info(std::string("window: no vsync: ") + SDL_GetError());
@@ -129,6 +130,7 @@ void Window::PumpEvents(Engine& engine) {
     Vec2 motion{0, 0};
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, engine, motion);
+    if (!mouseLook_) return;
     engine.input().SetAxis("Mouse X", motion.x * 0.1f);
     engine.input().SetAxis("Mouse Y", -motion.y * 0.1f);
 }

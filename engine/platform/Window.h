@@ -7,8 +7,10 @@
 //
 // Events, once per frame in PumpEvents:
 //   keys              Input::SetKey with the engine's names ("W", "Space", "LeftShift", "Escape")
-//   mouse motion      axes "Mouse X" / "Mouse Y": this frame's motion in pixels x 0.1, +Y up;
-//                     0 in a frame without motion
+//   mouse motion      only with `mouseLook`: axes "Mouse X" / "Mouse Y", this frame's motion in
+//                     pixels x 0.1, +Y up, 0 in a frame without motion. Off by default: the look
+//                     axes belong to the drag zone, which moves them only while a finger or the
+//                     held mouse button drags on it, so a trip to a button never turns the view.
 //   mouse / touch     the engine's UiSystem (its pointer queue, by pointer id), Input::SetPointer
 //                     and the onPointer observer (drawable pixels, top-left origin)
 //   focus lost        Input::ReleaseAll, UiSystem::ReleaseAllPointers, onFocus(false)
@@ -39,6 +41,7 @@ struct WindowConfig {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;       // tests and offscreen runs
+    bool mouseLook = false;    // desktop mouse-look: bare mouse motion drives the look axes
     std::string title = "Kinday";
     GlPreference gl = GlPreference::Auto;  // Auto: ES 3.0, then 3.3 core
 };
@@ -92,6 +95,7 @@ private:
     bool closeRequested_ = false;
     bool focused_ = true;
     bool mouseHeld_ = false;
+    bool mouseLook_ = false;
 };
 
 }  // namespace kd

@@ -33,6 +33,10 @@ bool ParseWindowFlag(WindowOptions& options, int argc, char** argv, int& i, std:
         options.window.fullscreen = true;
         return true;
     }
+    if (flag == "--mouse-look") {
+        options.window.mouseLook = true;
+        return true;
+    }
     if (flag == "--no-vsync") {
         options.window.vsync = false;
         return true;

@@ -34,6 +34,7 @@ struct WindowOptions {
 
 // Reads the windowed-mode flag at argv[i], moving i past its value when it takes one:
 //   --fullscreen  --size WxH  --fps N (frame cap)  --samples N  --no-vsync
+//   --mouse-look (desktop mouse-look: bare mouse motion turns the camera; off by default)
 //   --frames N (stop after N frames, stepping the engine 1/60 s each, so runs repeat exactly)
 //   --screenshot FILE (with --frames: the last frame as a PNG)
 // False when argv[i] is none of these (`error` empty) or its value is missing or malformed

@@ -78,5 +78,40 @@ TEST_F(WindowPointerTest, MousePressesReachTheWidgetsAndFocusLossLetsGo) {
     EXPECT_TRUE(ui->PointersDown().empty());
 }
 
+// The look axes move only while the held mouse drags inside the look zone: not for bare motion over
+// it, not for a drag that began on the stick and wandered into it.
+TEST_F(WindowPointerTest, OnlyAHeldDragInsideTheLookZoneTurnsTheCamera) {
+    Motion(900, 300, 40, 0);
+    Motion(950, 300, 50, -10);
+    Frame();
+    EXPECT_EQ(Axis("Mouse X"), 0.0f) << "bare mouse motion over the look zone";
+    EXPECT_EQ(Axis("Mouse Y"), 0.0f);
+
+    Button(true, 200, 520);
+    Frame();
+    for (int x = 260; x <= 900; x += 160) {
+        Motion(x, 520, 160, 0);
+        Frame();
+        EXPECT_EQ(Axis("Mouse X"), 0.0f) << "the stick's pointer at x " << x;
+    }
+    EXPECT_GT(Axis("Horizontal"), 0.9f);
+    Button(false, 900, 520);
+    Frame();
+
+    Button(true, 900, 300);
+    Frame();
+    Motion(950, 280, 50, -20);
+    Frame();
+    EXPECT_NEAR(Axis("Mouse X"), 5.0f, 1e-4) << "a held drag on the look zone turns";
+    EXPECT_NEAR(Axis("Mouse Y"), 2.0f, 1e-4);
+    Frame();
+    EXPECT_EQ(Axis("Mouse X"), 0.0f) << "a still mouse reads zero";
+    Button(false, 950, 280);
+    Motion(1000, 280, 50, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(Axis("Mouse X"), 0.0f) << "released: motion no longer turns";
+}
+
 }  // namespace
 }  // namespace kd::test

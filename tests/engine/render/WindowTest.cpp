@@ -81,8 +81,24 @@ TEST_F(RenderWindowTest, KeyNamesMatchTheEngines) {
     for (auto [key, name] : table) EXPECT_EQ(Window::KeyName(key), name) << key;
 }
 
-TEST_F(RenderWindowTest, MouseMotionSetsAxesForOneFrame) {
+TEST_F(RenderWindowTest, MouseLookIsOffByDefaultAndOnlyTheSettingTurnsMotionIntoAxes) {
     SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 15;
+    SDL_PushEvent(&e);
+    Step();
+    EXPECT_EQ(engine_.input().GetAxis("Mouse X"), 0.0f) << "bare motion does not turn the camera";
+
+    WindowConfig config;
+    config.hidden = true;
+    config.width = config.height = 64;
+    config.mouseLook = true;
+    std::string error;
+    window_ = Window::Open(config, &error);
+    ASSERT_TRUE(window_) << error;
+    window_->onPointer = [this](const PointerSample& s) { pointers_.push_back(s); };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    e = SDL_Event{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = 30;
     e.motion.y = 20;
