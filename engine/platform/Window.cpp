@@ -146,21 +146,31 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
             closeRequested_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            input.SetFocused(false);
             engine.Suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.SetFocused(true);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine.Suspend(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    input.SetFocused(false);
+                    engine.Suspend();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     mouseHeld_ = false;
                     input.ReleaseAll();
+                    input.SetFocused(false);
                     if (UiSystem* ui = engine.GetService<UiSystem>()) ui->ReleaseAllPointers();
+                    engine.Suspend();
                     if (onFocus) onFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
+                    input.SetFocused(true);
                     if (onFocus) onFocus(true);
                     break;
                 default: break;

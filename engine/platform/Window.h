@@ -13,8 +13,10 @@
 //                     held mouse button drags on it, so a trip to a button never turns the view.
 //   mouse / touch     the engine's UiSystem (its pointer queue, by pointer id), Input::SetPointer
 //                     and the onPointer observer (drawable pixels, top-left origin)
-//   focus lost        Input::ReleaseAll, UiSystem::ReleaseAllPointers, onFocus(false)
-//   background, minimise, terminate   Engine::Suspend (commits the preference store)
+//   focus lost        Input::ReleaseAll, UiSystem::ReleaseAllPointers, Input::SetFocused(false),
+//                     Engine::Suspend (commits the preference store), onFocus(false)
+//   background, minimise   Input::SetFocused(false), Engine::Suspend; back in front: focused again
+//   terminate         Engine::Suspend
 //   window close      CloseRequested()
 #pragma once
 

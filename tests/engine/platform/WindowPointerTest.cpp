@@ -10,6 +10,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/TouchPad.h"
 #include "engine/platform/Window.h"
+#include "harness/SdlEvents.h"
 #include "tests/engine/ui/UiHarness.h"
 
 namespace kd::test {
@@ -35,29 +36,9 @@ protected:
         Widget(canvas, "Look", {640, 0}, {1280, 720})->AddComponent<TouchPad>();
     }
 
-    static void Button(bool down, int x, int y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    static void Motion(int x, int y, int dx, int dy) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = dx;
-        e.motion.yrel = dy;
-        SDL_PushEvent(&e);
-    }
-    static void FocusLost() {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&e);
-    }
+    static void Button(bool down, int x, int y) { PushMouseButton(down, x, y); }
+    static void Motion(int x, int y, int dx, int dy) { PushMouseMotion(x, y, dx, dy); }
+    static void FocusLost() { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
     void Frame() {
         window_->PumpEvents(engine);
         engine.Frame(1.0f / 60.0f);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "harness/SdlEvents.h"
 
 namespace kd {
 namespace {
@@ -30,19 +31,8 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    static void Key(SDL_EventType type, SDL_Keycode key, int repeat = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        e.key.repeat = static_cast<Uint8>(repeat);
-        SDL_PushEvent(&e);
-    }
-    static void WindowEvent(SDL_WindowEventID id) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = static_cast<Uint8>(id);
-        SDL_PushEvent(&e);
-    }
+    static void Key(SDL_EventType type, SDL_Keycode key, int repeat = 0) { test::PushKey(type == SDL_KEYDOWN, key, repeat != 0); }
+    static void WindowEvent(SDL_WindowEventID id) { test::PushWindowEvent(id); }
     // Pumps what was pushed, then runs a frame so Input's edges advance.
     void Step() {
         window_->PumpEvents(engine_);
