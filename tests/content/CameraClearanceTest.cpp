@@ -3,7 +3,6 @@
 // stands outside every collider and has a clear line to the player in every frame.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,16 +70,10 @@ TEST(CameraClearance, TheTalksOfLevelsZeroAndThreeKeepTheCameraClearAndThePlayer
     for (int level : {0, 3}) {
         test::AutoplayWorld w(KINDAY_CONTENT_DIR);
         ViewCheck check(w);
-        autoplay::AutoplayRun run(w.engine, test::AutoplayWorld::Level(level), [&](const std::string& line) { w.trace.push_back(line); });
-        std::string error;
-        ASSERT_TRUE(run.Begin(error)) << error;
-        std::optional<int> rc;
-        for (int frame = 0; frame < 60 * 120 && !rc; ++frame) {
-            rc = run.Tick();
-            w.Step();
+        const int rc = w.Run(test::AutoplayWorld::Level(level), 120, [&] {
             if (w.engine.scenes().CurrentName() == "Day_Scene") check.Frame("level " + std::to_string(level));
-        }
-        ASSERT_EQ(rc, 0) << run.Result() << "\n" << w.Trace();
+        });
+        ASSERT_EQ(rc, 0) << w.result << "\n" << w.Trace();
         EXPECT_GT(check.frames, 600) << "level " << level;
         EXPECT_EQ(check.count, 0) << "level " << level << ", of " << check.frames << " frames:\n" << Lines(check.faults);
     }
