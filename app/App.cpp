@@ -169,6 +169,10 @@ void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
     automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
     automation.pointerEvent = [ui](PointerPhase phase, Vec2 position) { ui->Pointer(phase, 0, position); };
+    automation.pressable = [ui](GameObject* target, Vec2& centre) {
+        std::string unused;
+        return ui->Pressable(target, centre, unused);
+    };
 }
 
 // A fresh folder under the system's temporary one, removed with everything in it at the end.

@@ -161,9 +161,11 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
         Json components = Json::array();
         for (const auto& c : o->Components()) components.push_back(c->TypeName());
         const Vec3 p = o->Position();
-        return Json{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
-                    {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
-                    {"position", {p.x, p.y, p.z}}, {"components", components}};
+        Json found{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
+                   {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
+                   {"position", {p.x, p.y, p.z}}, {"components", components}};
+        if (Vec2 centre; pressable && pressable(o, centre)) found["centre"] = {centre.x, centre.y};
+        return found;
     }
     if (cmd == "query") {
         const std::string type = r.value("component", "");

@@ -38,6 +38,9 @@ public:
     // A pointer press, move or release at a screen position, into the widgets.
     std::function<void(PointerPhase phase, Vec2 position)> pointerEvent;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // Where a press on `target` would land (screen pixels), when one would reach it: "find" reports
+    // it as "centre", so an outside tool can press it with the real mouse.
+    std::function<bool(GameObject* target, Vec2& centre)> pressable;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).
     void ServeStdio();

@@ -67,11 +67,12 @@ public:
 
     // A sphere of `radius` swept from `origin` along direction * [0, maxDistance]: the first solid
     // collider it touches, with `hit.distance` how far the centre got (so the sphere at origin +
-    // dir * distance just touches it) and `hit.point` / `hit.normal` the contact. Character movers
-    // are not obstacles here (the camera deals with people by other means), nor is anything the
-    // sphere already overlaps at the origin.
+    // dir * distance just touches it) and `hit.point` / `hit.normal` the contact. Only fixed
+    // geometry counts: character movers and colliders carried by a body (people, moving props) are
+    // passed (a camera deals with those by other means), as is anything the sphere already overlaps
+    // at the origin.
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit);
-    // Whether a sphere at `centre` overlaps any solid collider other than a character mover.
+    // Whether a sphere at `centre` overlaps any solid fixed collider (movers and bodies aside).
     bool CheckSphere(Vec3 centre, float radius);
 
     // World-space triangles, three corners each, of every enabled solid box and mesh collider on an

@@ -29,9 +29,11 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// What a camera's sphere passes: people (character movers, and colliders carried by a body, which
+// walkers and props are), so only the level's fixed geometry stops it.
 bool IsMoverObject(const btCollisionObject* object) {
     const Collider* c = Physics::ColliderOf(object, -1);
-    return c && c->IsMover();
+    return c && (c->IsMover() || c->attachedRigidbody());
 }
 
 // Closest hit of a camera-style sweep: solids only, no character movers, nothing the sphere starts in.

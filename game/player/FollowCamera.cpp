@@ -35,14 +35,29 @@ kd::Vec3 ClearPoint(kd::Vec3 subject, kd::Vec3 wanted) {
 
 void Place(kd::GameObject& camera, kd::GameObject& target, const Placement& p, ClearView* view) {
     const kd::Input& input = kd::Engine::Current().input();
-    const kd::Quat rotation = kd::Quat::Euler(p.y, p.x, 0);
-    camera.SetRotation(rotation);
     // The joystick walks the player in its own axes, so it faces the view while it walks.
     if (input.GetAxis("Horizontal") != 0 || input.GetAxis("Vertical") != 0) target.SetRotation(kd::Quat::Euler(0, p.x, 0));
     const kd::Vec3 t = target.Position();
-    const kd::Vec3 wanted = t - rotation * kd::Vec3{p.targetSide, 0, 1} * p.distance + kd::Vec3{0, p.targetHeight, 0};
     const kd::Vec3 eye = t + kd::Vec3{0, p.targetHeight, 0};
-    camera.SetPosition(ClearPoint(eye, wanted));
+    // Pulled in close behind him (a post, a shelter, a wall at his back) his head would fill the
+    // screen: the view then rises over his shoulders, looking down on him, as far as it needs to.
+    kd::Quat best;
+    kd::Vec3 bestAt;
+    float bestRoom = -1;
+    for (float lift : {0.0f, 20.0f, 40.0f}) {
+        const kd::Quat rotation = kd::Quat::Euler(std::min(p.y + lift, kMaxLiftedPitch), p.x, 0);
+        const kd::Vec3 wanted = t - rotation * kd::Vec3{p.targetSide, 0, 1} * p.distance + kd::Vec3{0, p.targetHeight, 0};
+        const kd::Vec3 at = ClearPoint(eye, wanted);
+        const float room = kd::Vec3::Distance(at, eye);
+        if (room > bestRoom + 0.05f) {
+            best = rotation;
+            bestAt = at;
+            bestRoom = room;
+        }
+        if (room >= p.distance * kEnoughRoom) break;
+    }
+    camera.SetRotation(best);
+    camera.SetPosition(bestAt);
     if (view) view->Update(camera.Position(), eye, &target);
 }
 

@@ -19,6 +19,9 @@ inline constexpr float kDragScale = 0.02f;
 inline constexpr float kCameraRadius = 0.2f;
 // How far from the camera a renderer between it and its subject is hidden.
 inline constexpr float kHideRange = 1.6f;
+// Pulled in to less than this share of its distance, the camera looks for room higher up.
+inline constexpr float kEnoughRoom = 0.6f;
+inline constexpr float kMaxLiftedPitch = 70.0f;  // degrees: the highest it rises for room
 // How wide the line of sight is when looking for what stands on it.
 inline constexpr float kSightRadius = 0.12f;
 

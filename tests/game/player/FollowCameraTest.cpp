@@ -158,6 +158,24 @@ TEST_F(CameraRigTest, AnySolidBetweenPullsTheCameraInWithItsSphereClear) {
     EXPECT_FALSE(physics->CheckSphere(camera->Position(), follow::kCameraRadius * 0.95f)) << "never inside a collider";
 }
 
+// A low wall close at his back would bring the lens to his head: the view rises over it instead,
+// as little as it needs to, and comes down again once the wall is gone.
+TEST_F(CameraRigTest, AWallCloseBehindRaisesTheViewOverHisShoulders) {
+    Build(false);
+    rpg->x = 0;
+    kd::GameObject* wall = Block("LowWall", {0, 0.7f, -0.8f}, "Wall");
+    wall->GetComponent<kd::BoxCollider>()->size = {6, 1.4f, 0.2f};
+    world.Step();
+    const Vec3 eye{0, 1.2f, 0};
+    EXPECT_NEAR(kd::Mathf::DeltaAngle(0, camera->EulerAngles().x), 40, 0.5f) << "20 degrees up is not enough, 40 is";
+    EXPECT_GT(Vec3::Distance(camera->Position(), eye), 4 * follow::kEnoughRoom);
+    EXPECT_FLOAT_EQ(rpg->y, 0) << "the player's own pitch is kept";
+    wall->SetActive(false);
+    world.Step();
+    EXPECT_NEAR(kd::Mathf::DeltaAngle(0, camera->EulerAngles().x), 0, 0.05f);
+    EXPECT_NEAR(Vec3::Distance(camera->Position(), eye), std::hypot(4.0f, 0.6f), 0.01f);
+}
+
 // A door leaf (a renderer with no collider) close in front of the lens is hidden while it stands
 // there, shown again once out of the way or when the camera hands over; far from the lens it stays.
 TEST_F(CameraRigTest, WhatStandsCloseInFrontOfTheLensIsHiddenUntilItIsOutOfTheWay) {
