@@ -85,7 +85,7 @@ def hold(keys):
     for k in held - keys: xdo("keyup", k)
     for k in keys - held: xdo("keydown", k)
     held.clear(); held.update(keys)
-def walk(points, tol=0.45, timeout=60):
+def walk(points, tol=0.3, timeout=60):
     """Walks with W, A, S, D towards each point in turn, the directions read against the camera."""
     for (tx, tz) in points:
         t = time.time()
@@ -98,11 +98,13 @@ def walk(points, tol=0.45, timeout=60):
             fx, fz = math.sin(a), math.cos(a)
             rx, rz = math.cos(a), -math.sin(a)
             h = (dx * rx + dz * rz) / d; v = (dx * fx + dz * fz) / d
+            # Eight directions, as a thumb on keys has; the side keys join in early so a doorway's
+            # jamb is not walked into.
             keys = set()
             if v > 0.38: keys.add("w")
             if v < -0.38: keys.add("s")
-            if h > 0.38: keys.add("d")
-            if h < -0.38: keys.add("a")
+            if h > 0.2: keys.add("d")
+            if h < -0.2: keys.add("a")
             hold(keys)
             time.sleep(0.05)
         else:
