@@ -1,6 +1,7 @@
 // The kinday executable: the game in a window, or the same main loop headless (tests, the automation
 // driver, the autoplay bot). `kinday --help` lists the flags.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --data-dir DIR        keep the preference store in DIR (also $KINDAY_DATA_DIR)
   --content DIR         read scenes and assets from DIR (also $KINDAY_CONTENT_DIR)
   --seed N              seed the random numbers (reproducible runs)
+  --clock DATE          the device clock starts at DATE (local YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS])
   --dev                 enable the development keyboard shortcuts (off for players)
   --log-level LEVEL     debug, info, warning, error or off (default info)
   --list-components     print every registered component and record type as JSON and exit
@@ -57,6 +59,7 @@ struct Options {
     autoplay::AutoplayOptions bot;
     WindowOptions window;
     std::string scene = "SplashScreen", sceneFile, dataDir, content;
+    std::string clock;  // --clock: the local date and time the device clock starts at
     long frames = -1;
     double seconds = -1;
     uint32_t seed = Random::kDefaultSeed;
@@ -89,6 +92,15 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--autoplay-all") o.autoplay = o.bot.all = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
+        else if (a == "--clock") {
+            const char* v = value("--clock");
+            if (!v) return false;
+            if (!Device::ParseLocalTime(v, &error)) {
+                error = "--clock: " + error;
+                return false;
+            }
+            o.clock = v;
+        }
         else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }
         else if (a == "--content") { if (auto v = value("--content")) o.content = std::filesystem::absolute(v).string(); else return false; }
         else if (a != "--frames" && ParseWindowFlag(o.window, argc, argv, i, &error)) continue;
@@ -216,6 +228,15 @@ int RunAutoplay(Engine& engine, const Options& o) {
     return *rc;
 }
 
+// The last save of the preference store: a game that exits without its progress saved says why
+// and exits non-zero, whatever the run itself returned.
+int FinalSave(Engine& engine, int rc) {
+    std::string why;
+    if (engine.prefs().Flush(why)) return rc;
+    std::fprintf(stderr, "kinday: the progress could not be saved to '%s': %s\n", engine.prefs().Path().c_str(), why.c_str());
+    return rc != 0 ? rc : 3;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -234,6 +255,7 @@ int RunApp(int argc, char** argv) {
 
     Engine engine;
     engine.devShortcuts = o.dev;
+    if (!o.clock.empty()) Device::SetClockRunningFrom(Device::ParseLocalTime(o.clock));
     if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
     std::optional<TemporaryFolder> scratch;
     if (o.autoplay && o.dataDir.empty()) o.dataDir = scratch.emplace("kinday-autoplay").path;
@@ -242,7 +264,7 @@ int RunApp(int argc, char** argv) {
 
     // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
     engine.scenes().SetDeterministic(o.headless);
-    if (o.autoplay) return RunAutoplay(engine, o);
+    if (o.autoplay) return FinalSave(engine, RunAutoplay(engine, o));
     const bool started = o.sceneFile.empty() ? engine.scenes().LoadNow(o.scene)
                                              : engine.scenes().LoadFileNow(o.sceneFile, "Preview");
     if (!started) {
@@ -259,7 +281,13 @@ int RunApp(int argc, char** argv) {
             return 1;
         }
         WindowOptions window = o.window;
-        window.beforeFrame = [&automation] { automation.PollSocket(); };
+        // --seconds in a window is wall-clock time (the frame rate is the display's).
+        const auto started = std::chrono::steady_clock::now();
+        window.beforeFrame = [&automation, &engine, &o, started] {
+            automation.PollSocket();
+            if (o.seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= o.seconds)
+                engine.Quit();
+        };
         window.onRendererReady = [&automation](Renderer& renderer) {
             automation.screenshot = [&renderer](const std::string& file, std::string& error) {
                 if (renderer.Screenshot(file)) return true;
@@ -267,7 +295,7 @@ int RunApp(int argc, char** argv) {
                 return false;
             };
         };
-        return RunWindowed(engine, window);
+        return FinalSave(engine, RunWindowed(engine, window));
     }
     if (o.automation) {
         Automation automation(engine);
@@ -288,7 +316,7 @@ int RunApp(int argc, char** argv) {
         }
     }
     engine.Suspend();
-    return rc;
+    return FinalSave(engine, rc);
 }
 
 }  // namespace kd

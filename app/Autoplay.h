@@ -13,11 +13,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
+#include "app/AutoplaySprint.h"
+
+namespace kd::autoplay {
+class CashMachineSkill;
+}
 
 namespace kd {
 class Engine;
@@ -94,6 +101,8 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    Chauffeur chauffeur_;
+    Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
@@ -101,6 +110,7 @@ private:
     int presses_ = 0;
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
+    std::shared_ptr<CashMachineSkill> cashMachine_;
 };
 
 // Seconds as the trace writes them: "12.3 s".

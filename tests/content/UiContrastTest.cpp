@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ void Check(const GameObject* o, const std::string& file, std::vector<std::string
 TEST(UiContrast, LightLabelsOnColouredPlatesReachFourAndAHalfToOne) {
     SceneBuilder builder(KINDAY_CONTENT_DIR);
     std::vector<std::string> faults;
-    for (const char* file : {"scenes/SplashScreen.json", "scenes/MainMenu.json", "scenes/LevelSelection.json", "scenes/Loading.json",
-                             "scenes/Day_Scene.json"}) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KINDAY_CONTENT_DIR) + "/scenes"))
+        if (entry.path().extension() == ".json" && entry.path().filename() != "index.json")
+            files.push_back("scenes/" + entry.path().filename().string());
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& file : files) {
         const BuiltScene scene = builder.BuildFile(file);
         ASSERT_TRUE(scene.parsed) << file;
         for (const auto& root : scene.roots) Check(root.get(), file, faults);

@@ -2,14 +2,9 @@
 
 namespace kinday::test {
 
-KD_REGISTER(CarPlayer) { t.Field("temp", &CarPlayer::temp); }
 KD_REGISTER(RacerJump) {
     t.Field("run", &RacerJump::run);
     t.Op("Stop", &RacerJump::Stop);
-}
-KD_REGISTER(EyeCutScene) {
-    t.Field("Statement", &EyeCutScene::Statement);
-    t.Field("TextTime", &EyeCutScene::TextTime);
 }
 
 }  // namespace kinday::test
