@@ -23,10 +23,11 @@ void UpdatedCutScene::Start() {
     GM = TheOne<GameManager>();
     GM->MainCamera->SetActive(false);
     GM->CarCamera->SetActive(false);
-    flight_ = StartCoroutine(SceneEndFade());
+    // The skip button first: a flight with no time ends at once, and its end hides the button.
     skip = GM->CutSceneSkipButton.Get();
     skip->gameObject()->SetActive(true);
     skip->onClick.AddListener(this, [this] { SkipAllScenes(); });
+    flight_ = StartCoroutine(SceneEndFade());
 }
 
 void UpdatedCutScene::Update() {
