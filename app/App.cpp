@@ -48,6 +48,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
                         --data-dir is given, which is emptied first); exit 0 when it is won
   --autoplay-all        the bot plays every level in config/autoplay.json through the menus
   --autoplay-budget S   seconds of play each level may take (default 300)
+  --autoplay-watch      the bot sits through cutscenes instead of skipping them
 )";
 
 struct Options {
@@ -86,6 +87,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--automation") o.automation = o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-all") o.autoplay = o.bot.all = true;
+        else if (a == "--autoplay-watch") o.bot.watchCutscenes = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
         else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }

@@ -17,6 +17,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayCutscene.h"
+#include "app/AutoplayQuiz.h"
 #include "app/AutoplayRoute.h"
 
 namespace kd {
@@ -69,7 +71,8 @@ public:
 
     // `skip`: a level that is not built yet; instead of walking, the bot wins it with the
     // development key N, as a tester does (the run turns the development shortcuts on).
-    LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip = false);
+    // `watchCutscenes`: sit through cutscenes instead of skipping them.
+    LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip = false, bool watchCutscenes = false);
     // Looks at the last frame and puts this frame's input in.
     Outcome Tick();
     Outcome outcome() const { return outcome_; }
@@ -101,6 +104,8 @@ private:
     int presses_ = 0;
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
+    Cutscene cutscene_;
+    Quiz quiz_;
 };
 
 // Seconds as the trace writes them: "12.3 s".

@@ -27,6 +27,7 @@ struct AutoplayOptions {
     int level = -1;        // one level: its index
     bool all = false;      // every level listed in config/autoplay.json instead
     float budget = 300;    // seconds of frames each level may take
+    bool watchCutscenes = false;  // sit through cutscenes instead of skipping them
 };
 
 class AutoplayRun {
