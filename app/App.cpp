@@ -169,6 +169,7 @@ void ListComponents() {
 void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
     automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
+    automation.pressPoint = [ui](GameObject* target, Vec2& centre, std::string& error) { return ui->Pressable(target, centre, error); };
     automation.pointerEvent = [ui](int phase, Vec2 position) {
         if (phase == 0) ui->PointerDown(0, position);
         else if (phase == 1) ui->PointerMove(0, position);

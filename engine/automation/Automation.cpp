@@ -251,6 +251,14 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
         pointerDown_ = down;
         return Ok();
     }
+    if (cmd == "where") {
+        GameObject* o = Object(r, error);
+        if (!o) return Fail(error);
+        if (!pressPoint) return Fail("this build has no user-interface service to look with");
+        Vec2 centre;
+        if (!pressPoint(o, centre, error)) return Fail(error);
+        return Json{{"ok", true}, {"x", centre.x}, {"y", centre.y}};
+    }
     if (cmd == "click") {
         GameObject* o = Object(r, error);
         if (!o) return Fail(error);

@@ -36,6 +36,8 @@ public:
     std::function<bool(GameObject* target, std::string& error)> click;
     // A pointer press (phase 0), move (1) or release (2) at a screen position, into the widgets.
     std::function<void(int phase, Vec2 position)> pointerEvent;
+    // Where a finger (or the mouse) would press `target` now, in screen pixels.
+    std::function<bool(GameObject* target, Vec2& centre, std::string& error)> pressPoint;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).
