@@ -6,7 +6,7 @@
 import socket, json, subprocess, time, sys, os, math, tempfile
 shots = sys.argv[1]
 port = int(sys.argv[2]) if len(sys.argv) > 2 else 47106
-levels = sys.argv[3].split(",") if len(sys.argv) > 3 else ["5", "6", "7"]
+levels = sys.argv[3].split(",") if len(sys.argv) > 3 else ["5", "6", "7", "28"]
 os.makedirs(shots, exist_ok=True)
 repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 data = tempfile.mkdtemp(prefix="kinday-playtest-school-")
@@ -123,6 +123,16 @@ if "7" in levels:
         mouse("UI/FruitTest/Sheet%d/%s" % (sheet, right), 0.4)
         if sheet == 1: time.sleep(0.3); shot("school_7_4_right.png")
     wait("Popup/Win"); time.sleep(1.0); shot("school_7_5_success.png")
+
+# ---- level 28: the family sits down to breakfast; his seat, then the talk over the table
+if "28" in levels:
+    begin(28)
+    instruction("school_28_1_instruction.png")
+    time.sleep(1.5); shot("school_28_2_family.png")
+    walk([(2.5, 7.6), (2.5, 6.2), (4.0, 4.2), (4.6, 2.6)], until="Zones/Zone28/MySeat")
+    time.sleep(1.0); shot("school_28_3_sitting.png")
+    talk(5, "school_28_4_talk.png")
+    wait("Popup/Win"); time.sleep(1.0); shot("school_28_5_success.png")
 
 ask(cmd="quit")
 game.wait(timeout=20)
