@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-# Plays the classroom levels 5, 6 and 7 in the window as a new player would, through the automation
+# Plays the school levels 5, 6, 7 and 25 and the breakfast of level 28 in the window as a new player would, through the automation
 # port, and saves a screenshot of each screen:  tools/playtest_school.py OUTPUT_DIR [PORT]
 # Buttons are pressed with the mouse: the pointer goes down and up at the point the game says a
 # finger would press them. Walking holds the touch stick towards fixed waypoints.
 import socket, json, subprocess, time, sys, os, math, tempfile
 shots = sys.argv[1]
 port = int(sys.argv[2]) if len(sys.argv) > 2 else 47106
-levels = sys.argv[3].split(",") if len(sys.argv) > 3 else ["5", "6", "7", "28"]
+levels = sys.argv[3].split(",") if len(sys.argv) > 3 else ["5", "6", "7", "25", "28"]
 os.makedirs(shots, exist_ok=True)
 repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 data = tempfile.mkdtemp(prefix="kinday-playtest-school-")
@@ -123,6 +123,15 @@ if "7" in levels:
         mouse("UI/FruitTest/Sheet%d/%s" % (sheet, right), 0.4)
         if sheet == 1: time.sleep(0.3); shot("school_7_4_right.png")
     wait("Popup/Win"); time.sleep(1.0); shot("school_7_5_success.png")
+
+# ---- level 25: Mum follows him to the classroom; the teacher comes to her desk; the talk
+if "25" in levels:
+    begin(25)
+    instruction("school_25_1_instruction.png")
+    walk([(48.0, 35.2), (46.6, 35.9), (44.0, 36.2), (41.1, 37.6), (41.1, 43.6), (38.6, 44.2)])
+    talk(4, "school_25_2_talk.png")
+    wait("UI/RateUs"); mouse("UI/RateUs/Later")
+    wait("Popup/Win"); time.sleep(1.0); shot("school_25_3_success.png")
 
 # ---- level 28: the family sits down to breakfast; his seat, then the talk over the table
 if "28" in levels:
