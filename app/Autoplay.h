@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,10 @@
 #include "app/AutoplayCutscene.h"
 #include "app/AutoplayQuiz.h"
 #include "app/AutoplayRoute.h"
+
+namespace kd::autoplay {
+class CashMachineSkill;
+}
 
 namespace kd {
 class Engine;
@@ -106,6 +111,7 @@ private:
     int skipKeyFrames_ = 0;  // frames the development key has been held
     Cutscene cutscene_;
     Quiz quiz_;
+    std::shared_ptr<CashMachineSkill> cashMachine_;
 };
 
 // Seconds as the trace writes them: "12.3 s".
