@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "app/AutoplayCutscene.h"
 #include "app/AutoplayQuiz.h"
+#include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
 
 namespace kd::autoplay {
@@ -102,6 +103,7 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    Chauffeur chauffeur_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
@@ -109,9 +111,9 @@ private:
     int presses_ = 0;
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
+    std::shared_ptr<CashMachineSkill> cashMachine_;
     Cutscene cutscene_;
     Quiz quiz_;
-    std::shared_ptr<CashMachineSkill> cashMachine_;
 };
 
 // Seconds as the trace writes them: "12.3 s".
