@@ -54,6 +54,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --autoplay-all        the bot plays every level in config/autoplay.json through the menus
   --autoplay-budget S   seconds of play each level may take (default 300)
   --autoplay-coins N    coins in the emptied store when the run begins (for the shop)
+  --autoplay-watch      the bot sits through cutscenes instead of skipping them
 )";
 
 struct Options {
@@ -93,6 +94,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--automation") o.automation = o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-all") o.autoplay = o.bot.all = true;
+        else if (a == "--autoplay-watch") o.bot.watchCutscenes = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
         else if (a == "--clock") {
@@ -186,10 +188,7 @@ void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
     automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
     automation.pointerEvent = [ui](PointerPhase phase, Vec2 position) { ui->Pointer(phase, 0, position); };
-    automation.pressable = [ui](GameObject* target, Vec2& centre) {
-        std::string unused;
-        return ui->Pressable(target, centre, unused);
-    };
+    automation.pressPoint = [ui](GameObject* target, Vec2& centre, std::string& error) { return ui->Pressable(target, centre, error); };
 }
 
 // A fresh folder under the system's temporary one, removed with everything in it at the end.

@@ -153,7 +153,8 @@ const std::vector<Automation::Command>& Automation::Table() {
         {"get", &Automation::Fields},        {"set", &Automation::Fields},
         {"call", &Automation::Fields},       {"axis", &Automation::Axis},
         {"button", &Automation::Button},     {"key", &Automation::Key},
-        {"pointer", &Automation::Pointer},   {"click", &Automation::Click},
+        {"pointer", &Automation::Pointer},   {"where", &Automation::Where},
+        {"click", &Automation::Click},
         {"drag", &Automation::Drag},         {"prefs", &Automation::PrefsCmd},
         {"setpref", &Automation::SetPref},   {"deleteprefs", &Automation::DeletePrefs},
         {"log", &Automation::LogCmd},        {"timescale", &Automation::TimeScale},
@@ -294,7 +295,8 @@ Json Automation::Find(const Json& r) {
     Json found{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
                {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
                {"position", {p.x, p.y, p.z}}, {"components", components}};
-    if (Vec2 centre; pressable && pressable(o, centre)) found["centre"] = {centre.x, centre.y};
+    std::string unused;
+    if (Vec2 centre; pressPoint && pressPoint(o, centre, unused)) found["centre"] = {centre.x, centre.y};
     return found;
 }
 
@@ -422,6 +424,16 @@ Json Automation::Pointer(const Json& r) {
     }
     pointerDown_ = down;
     return Ok();
+}
+
+Json Automation::Where(const Json& r) {
+    std::string error;
+    GameObject* o = Object(r, error);
+    if (!o) return Fail(error);
+    if (!pressPoint) return Fail("this build has no user-interface service to look with");
+    Vec2 centre;
+    if (!pressPoint(o, centre, error)) return Fail(error);
+    return Json{{"ok", true}, {"x", centre.x}, {"y", centre.y}};
 }
 
 Json Automation::Click(const Json& r) {

@@ -51,10 +51,11 @@ public:
     std::function<bool(GameObject* target, std::string& error)> click;
     // A pointer press, move or release at a screen position, into the widgets.
     std::function<void(PointerPhase phase, Vec2 position)> pointerEvent;
+    // Where a finger (or the mouse) would press `target` now, in screen pixels, or false with why
+    // not: "find" reports it as "centre" and "where" answers it, so an outside tool can press it
+    // with the real mouse.
+    std::function<bool(GameObject* target, Vec2& centre, std::string& error)> pressPoint;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
-    // Where a press on `target` would land (screen pixels), when one would reach it: "find" reports
-    // it as "centre", so an outside tool can press it with the real mouse.
-    std::function<bool(GameObject* target, Vec2& centre)> pressable;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).
     void ServeStdio();
@@ -85,6 +86,7 @@ private:
     Json Button(const Json& r);
     Json Key(const Json& r);
     Json Pointer(const Json& r);
+    Json Where(const Json& r);
     Json Click(const Json& r);
     Json Drag(const Json& r);
     Json PrefsCmd(const Json& r);
