@@ -9,6 +9,7 @@
 #include "game/dialogue/ChatBox.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelRules.h"
 #include "game/level/Peers.h"
 #include "game/level/Reference.h"
 #include "game/player/CameraLerp.h"
@@ -82,7 +83,7 @@ kd::Routine KitchenTask::WaitforTask() {
     co_await kd::WaitForSeconds{waitTime};
     if (chatPosition) tempPlayer->SetRotation(chatPosition->Rotation());
     if (!TaskAnim.Empty()) PlayClipState(*tempPlayer->GetComponent<kd::Animator>(), TaskAnim);
-    else if (GM->Level == kTrayLevel) tempPlayer->GetComponent<kd::Animator>()->SetBool("tray", false);
+    else if (const LevelRule* rule = RuleOf(GM->Level); rule && rule->trayReset) tempPlayer->GetComponent<kd::Animator>()->SetBool("tray", false);
     if (OnCar) {
         GM->Car->GetComponent<kd::Rigidbody>()->drag = kBrakeDrag;
         GM->VehicleCanvas->SetEnabled(false);

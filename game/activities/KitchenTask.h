@@ -52,7 +52,6 @@ public:
     static constexpr float kBrakeSeconds = 2.0f;
     static constexpr float kBrakeDrag = 6.0f;
     static constexpr float kRideDrag = 0.05f;
-    static constexpr int kTrayLevel = 2;
 
     void Start() override;
     void OnTriggerEnter(kd::Collider* other) override;

@@ -1,7 +1,6 @@
 #include "game/level/GameManager.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +17,7 @@
 #include "game/frontend/ClickSound.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelEnbalesDisables.h"
+#include "game/level/LevelRules.h"
 #include "game/level/Peers.h"
 #include "game/level/Quest.h"
 #include "game/player/PlayerTexture.h"
@@ -32,8 +32,6 @@ namespace {
 constexpr const char* kLevelSelectionScene = "LevelSelector";
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kHomeScene = "SplashScreen";
-constexpr int kRatingEvery = 5;
-constexpr int kLastLevel = 29;
 
 kd::CanvasGroup& GroupOf(kd::Image& image) { return *image.gameObject()->GetComponent<kd::CanvasGroup>(); }
 
@@ -45,9 +43,12 @@ size_t CharacterLength(unsigned char lead) {
     return 1;
 }
 
-bool KeepsEndingView(int level) {
-    constexpr std::array kLevels{0, 7, 11, 18, 20, 28};
-    return std::find(kLevels.begin(), kLevels.end(), level) != kLevels.end();
+// Levels past the table follow the defaults: no level-specific set-up, the success and failure
+// cameras, the Win panel.
+const LevelRule& RuleOrDefault(int level) {
+    static const LevelRule kDefault{};
+    const LevelRule* rule = RuleOf(level);
+    return rule ? *rule : kDefault;
 }
 
 }  // namespace
@@ -195,10 +196,13 @@ void GameManager::StartOk() {
     Instruction->SetActive(false);
     PopupCanvas->gameObject()->SetActive(false);
     GuiOn();
-    if (Level == 4 || Level == 14) CarControls();
-    else if (Level == 8) KickControls->SetActive(true);
-    else CharacterControls();
-    if (Level == 27) {
+    const LevelRule& rule = RuleOrDefault(Level);
+    switch (rule.controls) {
+        case StartControls::Driving: CarControls(); break;
+        case StartControls::Kick: KickControls->SetActive(true); break;
+        case StartControls::Walking: CharacterControls(); break;
+    }
+    if (rule.walkGroundStudents) {
         for (const auto& student : WalkGroundStudents) {
             student->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
             student->GetComponent<NavMeshTest>()->SetEnabled(true);
@@ -220,52 +224,26 @@ void GameManager::InfoOk() {
     kd::Time::SetTimeScale(1);
 }
 
-void GameManager::Outfit(void (PlayerTexture::*wear)()) { ((*gameObject()->GetComponent<PlayerTexture>()).*wear)(); }
-
-void GameManager::LevelRequirement() {
-    switch (Level) {
-        case 0: Outfit(&PlayerTexture::Texture1); break;
-        case 1: LevelPositions(); Outfit(&PlayerTexture::Texture1); break;
-        case 2: Outfit(&PlayerTexture::Texture1); break;
-        case 3: case 6: case 12: case 13: Outfit(&PlayerTexture::Texture2); LevelPositions(); break;
-        case 4:
-            MainCamera->SetActive(false);
-            CarCamera->SetActive(true);
-            Outfit(&PlayerTexture::Texture2);
-            break;
-        case 5: Outfit(&PlayerTexture::Texture2); break;
-        case 7: case 9: case 10: case 11: case 15:
-        case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
-            LevelPositions();
-            Outfit(&PlayerTexture::Texture2);
-            break;
-        case 8:
-            MainCamera->SetActive(false);
-            LevelPositions();
-            Outfit(&PlayerTexture::Texture2);
-            break;
-        case 14:
-            Outfit(&PlayerTexture::Texture2);
-            MainCamera->SetActive(false);
-            CarCamera->SetActive(true);
-            LevelPositions();
-            break;
-        case 16: case 17: case 19: case 21: LevelPositions(); Outfit(&PlayerTexture::Texture3); break;
-        case 18:
-            MainCamera->SetActive(true);
-            LevelPositions();
-            Outfit(&PlayerTexture::Texture3);
-            break;
-        case 20: Outfit(&PlayerTexture::Texture3); break;
-        default: break;
+void GameManager::Wear(Outfit outfit) {
+    PlayerTexture& texture = *gameObject()->GetComponent<PlayerTexture>();
+    switch (outfit) {
+        case Outfit::Texture1: texture.Texture1(); break;
+        case Outfit::Texture2: texture.Texture2(); break;
+        case Outfit::Texture3: texture.Texture3(); break;
+        case Outfit::None: break;
     }
 }
 
-void GameManager::PlayerUniform() {
-    if (Level >= 11 && Level <= 16) Outfit(&PlayerTexture::Texture3);
-    else if (Level >= 0 && Level <= 2) Outfit(&PlayerTexture::Texture1);
-    else Outfit(&PlayerTexture::Texture2);
+void GameManager::LevelRequirement() {
+    const LevelRule* rule = RuleOf(Level);
+    if (!rule) return;
+    if (rule->walkingCamera != WalkingCamera::Unchanged) MainCamera->SetActive(rule->walkingCamera == WalkingCamera::On);
+    if (rule->drivingCamera) CarCamera->SetActive(true);
+    Wear(rule->outfit);
+    if (rule->placed) LevelPositions();
 }
+
+void GameManager::PlayerUniform() { Wear(RuleOrDefault(Level).uniformOutfit); }
 
 void GameManager::ButtonClick() { PlayClickIfSoundOn(*this, Click, kClickVolume); }
 
@@ -288,7 +266,7 @@ void GameManager::Chatting() {
 void GameManager::LevelComplete() {
     GuiOff();
     DeactivateAll(CharacterGUI);
-    if (kd::Stored().GetInt(prefs::kRated) != 1 && Level >= 1 && Level % kRatingEvery == 0) {
+    if (kd::Stored().GetInt(prefs::kRated) != 1 && RuleOrDefault(Level).ratingPrompt) {
         // The prompt calls Success once the player has answered or put it off.
         RateUs->SetActive(true);
         return;
@@ -299,14 +277,15 @@ void GameManager::LevelComplete() {
 void GameManager::Success() { StartCoroutine(LevelSuccessful()); }
 
 kd::Routine GameManager::LevelSuccessful() {
-    if (!KeepsEndingView(Level)) {
+    const LevelRule& rule = RuleOrDefault(Level);
+    if (!rule.keepsEndingView) {
         SuccessFailCam->SetActive(true);
         MainCamera->SetActive(false);
     }
     co_await kd::WaitForSeconds{1.0f};
     PopupCanvas->gameObject()->SetActive(true);
     HideBanner();
-    if (Level == kLastLevel) {
+    if (rule.ownEndPanel) {
         WinEnd->SetActive(true);
         co_await kd::WaitForSeconds{1.0f};
         WinEndText->gameObject()->SetActive(true);
@@ -321,7 +300,7 @@ kd::Routine GameManager::LevelSuccessful() {
 void GameManager::failLevel() { StartCoroutine(LevelFailed()); }
 
 kd::Routine GameManager::LevelFailed() {
-    if (Level != 2) {
+    if (!RuleOrDefault(Level).keepsViewOnLoss) {
         SuccessFailCam->SetActive(true);
         MainCamera->SetActive(false);
     }

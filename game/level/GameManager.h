@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelRules.h"
 #include "game/level/ObjectLists.h"
 
 namespace kinday {
@@ -113,7 +114,7 @@ public:
 
 private:
     friend struct GameManagerRegistration;
-    void Outfit(void (PlayerTexture::*wear)());
+    void Wear(Outfit outfit);
     void TrackOnMap(kd::GameObject* object);
 
     kd::Ref<LevelEnbalesDisables> PlayerPosition;  // the current zone's configuration
