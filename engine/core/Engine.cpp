@@ -67,6 +67,15 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 // ---- frame loop ----------------------------------------------------------------------------
 
+// Every pass over the services walks the ones there when it began, by index: a service added
+// during the pass (the animation system when the first animator switches on inside a trigger
+// handler) may move the list, and joins from the next pass.
+template <class Fn>
+void Engine::EachService(Fn&& fn) {
+    const size_t n = services_.size();
+    for (size_t i = 0; i < n; ++i) fn(*services_[i]);
+}
+
 void Engine::Frame(float dt) {
     Clock& c = clock_;
     ++c.frameCount;
@@ -77,7 +86,7 @@ void Engine::Frame(float dt) {
     scheduler_.SetClock(c.time, c.unscaledTime, c.frameCount);
 
     input_->BeginFrame();
-    for (auto& s : services_) s->BeginFrame();
+    EachService([&](Service& s) { s.BeginFrame(); });
     scenes_->Poll();
     RunStarts();
 
@@ -86,7 +95,7 @@ void Engine::Frame(float dt) {
     while (fixedAccumulator_ + kTimeSlack >= c.fixedDeltaTime && steps < c.maxFixedSteps) {
         c.inFixedStep = true;
         Dispatch(2, &Component::FixedUpdate, "FixedUpdate");
-        for (auto& s : services_) s->FixedStep(c.fixedDeltaTime);
+        EachService([&](Service& s) { s.FixedStep(c.fixedDeltaTime); });
         c.inFixedStep = false;
         fixedAccumulator_ -= c.fixedDeltaTime;
         ++steps;
@@ -97,9 +106,9 @@ void Engine::Frame(float dt) {
     Dispatch(0, &Component::Update, "Update");
     scheduler_.Resume();
     RunDelayedCalls();
-    for (auto& s : services_) s->Update(c.deltaTime);
+    EachService([&](Service& s) { s.Update(c.deltaTime); });
     Dispatch(1, &Component::LateUpdate, "LateUpdate");
-    for (auto& s : services_) s->LateUpdate(c.deltaTime);
+    EachService([&](Service& s) { s.LateUpdate(c.deltaTime); });
 
     ProcessDestroyQueue();
     scenes_->ApplyPending();
@@ -413,7 +422,7 @@ void Engine::DeleteComponent(Component* c) {
 }
 
 void Engine::ClearScene() {
-    for (auto& s : services_) s->SceneUnloading();
+    EachService([&](Service& s) { s.SceneUnloading(); });
     std::vector<GameObject*> roots;
     for (const auto& r : sceneRoot_->children_) roots.push_back(r.get());
     std::vector<GameObject*> retired;
@@ -427,7 +436,7 @@ void Engine::ClearScene() {
 }
 
 void Engine::NotifySceneLoaded() {
-    for (auto& s : services_) s->SceneLoaded();
+    EachService([&](Service& s) { s.SceneLoaded(); });
 }
 
 void Engine::Suspend() { prefs_->Commit(); }

@@ -137,6 +137,8 @@ public:
     struct DelayedCall;
 
 private:
+    template <class Fn>
+    void EachService(Fn&& fn);
     void RunStarts();
     void ActivateBatch(const std::vector<GameObject*>& objects);
     void Dispatch(int list, void (Component::*hook)(), const char* where);
