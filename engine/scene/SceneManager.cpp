@@ -98,8 +98,8 @@ std::shared_ptr<SceneLoad> SceneManager::RequestLoadAsync(std::string_view name)
     load->name_ = std::string(name);
     load->file_ = FileOf(name);
     if (load->file_.empty()) {
-        Log::Get().Once(LogLevel::Warning, "no scene " + std::string(name),
-                        "authoring fault: there is no scene named \"" + std::string(name) + "\" in the build");
+        load->reason_ = "there is no scene named \"" + std::string(name) + "\" in the build";
+        Log::Get().Once(LogLevel::Warning, "no scene " + std::string(name), "authoring fault: " + load->reason_);
         load->failed_ = true;
         return load;
     }
@@ -157,6 +157,9 @@ void SceneManager::Poll() {
         if (!load->result_.parsed) {
             LogFaults(load->result_.faults);
             load->failed_ = true;
+            for (const SceneFault& fault : load->result_.faults)
+                load->reason_ += (load->reason_.empty() ? "" : "; ") + fault.Format();
+            if (load->reason_.empty()) load->reason_ = load->file_ + ": could not be built";
             continue;
         }
         load->done_ = true;

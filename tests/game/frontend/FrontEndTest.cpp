@@ -169,6 +169,26 @@ TEST_F(FrontEnd, LoadingWaitsThenLoadsTheGameplaySceneInTheBackground) {
     EXPECT_NE(world.Find("GameplayRoot"), nullptr);
 }
 
+// A scene that cannot be built must not leave a loading bar waiting for ever: the loading screen
+// says why and goes back to the menu, and the menu hides its bar and stays usable.
+TEST_F(FrontEnd, ABackgroundLoadThatFailsIsLoggedWithItsReasonAndNobodyWaitsForIt) {
+    const std::string broken = std::string(KINDAY_TEST_FIXTURES) + "/frontend/unparsable_scene.json";
+    world.engine.scenes().Register("Day_Scene", broken);
+    ASSERT_TRUE(world.engine.scenes().LoadNow("Loading"));
+    world.Step(100);
+    EXPECT_TRUE(world.Logged("could not load the scene \"Day_Scene\": " + broken)) << world.Scene();
+    EXPECT_TRUE(world.Logged("going back to the menu"));
+    EXPECT_EQ(world.Scene(), "MainMenu");
+
+    world.engine.scenes().Register("LevelSelector", broken);
+    world.Click("MainCanvas/Buttons/Play");
+    EXPECT_TRUE(world.Find("LoadNext")->activeSelf());
+    world.Step(3);
+    EXPECT_FALSE(world.Find("LoadNext")->activeSelf());
+    EXPECT_TRUE(world.Logged("could not load the scene \"LevelSelector\""));
+    EXPECT_EQ(world.Scene(), "MainMenu");
+}
+
 TEST_F(FrontEnd, ALoadBarShowsFullFromNineTenths) {
     GameObject* bar = world.Create("Bar");
     auto* image = bar->AddComponent<kd::Image>();
