@@ -67,19 +67,7 @@ void KitchenTask::StartWalkers() {
 kd::Routine KitchenTask::WaitforTask() {
     GM->CharacterControlsOff();
     if (RootMotion) GM->Player->GetComponent<kd::Animator>()->applyRootMotion = true;
-    kd::GameObject& camera = *GM->MainCamera;
-    if (Camlerp) {
-        CameraLerp& glide = *camera.GetComponent<CameraLerp>();
-        glide.Pos = Camlerp.Get();
-        glide.SetEnabled(true);
-    }
-    auto startArc = [&](CameraArc& arc) {
-        arc.SetEnabled(true);
-        camera.GetComponent<RPGCamera>()->SetEnabled(false);
-        if (Dialogue) arc.chat = true;
-    };
-    if (CamMoveLeft) startArc(*camera.GetComponent<CameraMoveLeft>());
-    if (CamMoveRight) startArc(*camera.GetComponent<CameraMoveRight>());
+    StartCameraMoves();
     co_await kd::WaitForSeconds{waitTime};
     if (chatPosition) tempPlayer->SetRotation(chatPosition->Rotation());
     if (!TaskAnim.Empty()) PlayClipState(*tempPlayer->GetComponent<kd::Animator>(), TaskAnim);
@@ -95,6 +83,23 @@ kd::Routine KitchenTask::WaitforTask() {
     co_await kd::WaitForSeconds{kListDelay};
     Enable();
     Disable();
+}
+
+// Outside the routine, so no reference to the camera is held across its waits.
+void KitchenTask::StartCameraMoves() {
+    kd::GameObject& camera = *GM->MainCamera;
+    if (Camlerp) {
+        CameraLerp& glide = *camera.GetComponent<CameraLerp>();
+        glide.Pos = Camlerp.Get();
+        glide.SetEnabled(true);
+    }
+    auto startArc = [&](CameraArc& arc) {
+        arc.SetEnabled(true);
+        camera.GetComponent<RPGCamera>()->SetEnabled(false);
+        if (Dialogue) arc.chat = true;
+    };
+    if (CamMoveLeft) startArc(*camera.GetComponent<CameraMoveLeft>());
+    if (CamMoveRight) startArc(*camera.GetComponent<CameraMoveRight>());
 }
 
 kd::Routine KitchenTask::LateEnablesDisables() {

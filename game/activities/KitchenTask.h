@@ -67,6 +67,7 @@ public:
 private:
     friend struct KitchenTaskRegistration;
     void HandWalkersToTheBox();
+    void StartCameraMoves();
     void StartWalkers();
 
     kd::Ref<kd::GameObject> tempPlayer;  // the object whose collider entered

@@ -33,7 +33,9 @@ constexpr const char* kLevelSelectionScene = "LevelSelector";
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kHomeScene = "SplashScreen";
 
-kd::CanvasGroup& GroupOf(kd::Image& image) { return *image.gameObject()->GetComponent<kd::CanvasGroup>(); }
+// A weak reference: the fades look the group up again after every frame, so an image destroyed
+// mid-fade ends its fade instead of leaving it writing into a deleted component.
+kd::Ref<kd::CanvasGroup> GroupOf(kd::Image& image) { return image.gameObject()->GetComponent<kd::CanvasGroup>().Get(); }
 
 // Bytes in the UTF-8 character that starts with `lead`, so typing never shows half a character.
 size_t CharacterLength(unsigned char lead) {
@@ -87,18 +89,14 @@ void GameManager::Update() {
 }
 
 void GameManager::LetsView() {
-    GroupOf(*StartView).alpha = 1;
+    GroupOf(*StartView)->alpha = 1;
     StartView->gameObject()->SetActive(true);
     StartCoroutine(ViewRoutine());
 }
 
 kd::Routine GameManager::ViewRoutine() {
-    kd::CanvasGroup& group = GroupOf(*StartView);
-    while (group.alpha > 0) {
-        group.alpha = std::max(0.0f, group.alpha - 0.01f);
-        co_await kd::WaitForSeconds{0.0005f};
-    }
-    StartView->gameObject()->SetActive(false);
+    co_await kd::FadeAlpha(GroupOf(*StartView), 1, 0, kViewFadeSeconds);
+    if (StartView) StartView->gameObject()->SetActive(false);
 }
 
 void GameManager::GuiOn() {
@@ -149,25 +147,15 @@ void GameManager::ImageFade() { StartCoroutine(fading()); }
 
 kd::Routine GameManager::fading() {
     f_Image->gameObject()->SetActive(true);
-    kd::CanvasGroup& group = GroupOf(*f_Image);
-    group.alpha = 0;
-    for (int i = 0; i < 21; ++i) {
-        group.alpha += 0.05f;
-        co_await kd::WaitForSeconds{0.005f};
-    }
-    co_await kd::WaitForSeconds{1.0f};
-    StartCoroutine(unFading());
+    co_await kd::FadeAlpha(GroupOf(*f_Image), 0, 1, kFadeSeconds);
+    co_await kd::WaitForSeconds{kFadeHoldSeconds};
+    if (f_Image) StartCoroutine(unFading());
 }
 
 kd::Routine GameManager::unFading() {
     f_Image->gameObject()->SetActive(true);
-    kd::CanvasGroup& group = GroupOf(*f_Image);
-    group.alpha = 1;
-    for (int i = 0; i < 21; ++i) {
-        group.alpha -= 0.05f;
-        co_await kd::WaitForSeconds{0.005f};
-    }
-    f_Image->gameObject()->SetActive(false);
+    co_await kd::FadeAlpha(GroupOf(*f_Image), 1, 0, kFadeSeconds);
+    if (f_Image) f_Image->gameObject()->SetActive(false);
 }
 
 void GameManager::LevelInstructions() { StartCoroutine(Instructions()); }
