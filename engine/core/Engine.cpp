@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
@@ -37,6 +38,7 @@ Engine::Engine() {
     };
     sceneRoot_ = makeRoot("(scene)");
     persistentRoot_ = makeRoot("(persistent)");
+    content_ = std::make_unique<Content>();
     prefs_ = std::make_unique<Prefs>();
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>(*this);

@@ -31,6 +31,7 @@
 
 namespace kd {
 
+class Content;
 class Prefs;
 class Input;
 class SceneManager;
@@ -76,6 +77,7 @@ public:
     Clock& clock() { return clock_; }
     Scheduler& scheduler() { return scheduler_; }
     Prefs& prefs() { return *prefs_; }
+    Content& content() { return *content_; }  // the assets' root and caches (engine/core/Content.h)
     Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
 
@@ -152,6 +154,7 @@ private:
 
     Clock clock_;
     Scheduler scheduler_;
+    std::unique_ptr<Content> content_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;

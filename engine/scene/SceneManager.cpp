@@ -1,10 +1,10 @@
 #include "engine/scene/SceneManager.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -13,32 +13,25 @@ namespace kd {
 namespace fs = std::filesystem;
 
 namespace {
-std::string DefaultContentRoot() {
-    if (const char* env = std::getenv("KINDAY_CONTENT_DIR"); env && *env) return env;
-#ifdef KINDAY_CONTENT_DIR
-    return KINDAY_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
-
 void LogFaults(const std::vector<SceneFault>& faults) {
     for (const SceneFault& f : faults) Log::Get().Warning("authoring fault: " + f.Format());
 }
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) { SetContentRoot(DefaultContentRoot()); }
+SceneManager::SceneManager(Engine& engine) : engine_(engine) { ReadIndex(); }
 
 SceneManager::~SceneManager() { CancelAll(); }
 
+const std::string& SceneManager::ContentRoot() const { return engine_.content().Root(); }
+
 void SceneManager::SetContentRoot(std::string root) {
-    contentRoot_ = std::move(root);
+    engine_.content().SetRoot(std::move(root));
     files_.clear();
     ReadIndex();
 }
 
 void SceneManager::ReadIndex() {
-    const fs::path scenes = fs::path(contentRoot_) / "scenes";
+    const fs::path scenes = fs::path(ContentRoot()) / "scenes";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(scenes, ec)) {
         if (entry.path().extension() == ".json" && entry.path().filename() != "index.json")
@@ -60,7 +53,7 @@ void SceneManager::ReadIndex() {
 }
 
 void SceneManager::Register(const std::string& name, const std::string& file) {
-    files_[name] = fs::path(file).is_absolute() ? file : (fs::path(contentRoot_) / file).string();
+    files_[name] = fs::path(file).is_absolute() ? file : (fs::path(ContentRoot()) / file).string();
 }
 
 bool SceneManager::Has(std::string_view name) const { return files_.find(name) != files_.end(); }
@@ -105,7 +98,7 @@ std::shared_ptr<SceneLoad> SceneManager::RequestLoadAsync(std::string_view name)
     }
     load->requestFrame_ = engine_.clock().frameCount;
     SceneLoad* raw = load.get();
-    const std::string root = contentRoot_;
+    const std::string root = ContentRoot();
     // Parsing and building touch only the new, detached objects: safe off the game thread.
     load->worker_ = std::thread([raw, root] {
         raw->result_ = SceneBuilder(root).BuildFile(raw->file_, &raw->buildProgress_);
@@ -125,11 +118,11 @@ bool SceneManager::LoadNow(std::string_view name) {
 }
 
 bool SceneManager::LoadFileNow(const std::string& file, const std::string& name) {
-    return SwitchIfParsed(SceneBuilder(contentRoot_).BuildFile(file), name);
+    return SwitchIfParsed(SceneBuilder(ContentRoot()).BuildFile(file), name);
 }
 
 bool SceneManager::LoadTextNow(const std::string& json, const std::string& name) {
-    return SwitchIfParsed(SceneBuilder(contentRoot_).BuildText(json, name), name);
+    return SwitchIfParsed(SceneBuilder(ContentRoot()).BuildText(json, name), name);
 }
 
 bool SceneManager::SwitchIfParsed(BuiltScene scene, const std::string& name) {

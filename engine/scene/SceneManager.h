@@ -56,8 +56,10 @@ public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
-    void SetContentRoot(std::string root);  // re-reads the scene index
-    const std::string& ContentRoot() const { return contentRoot_; }
+    // The engine's content root (Engine::content()): setting it empties the asset caches and
+    // re-reads the scene index.
+    void SetContentRoot(std::string root);
+    const std::string& ContentRoot() const;
     void Register(const std::string& name, const std::string& file);
     bool Has(std::string_view name) const;
     std::string FileOf(std::string_view name) const;  // absolute; empty when unknown
@@ -99,7 +101,6 @@ private:
     void ReadIndex();
 
     Engine& engine_;
-    std::string contentRoot_;
     std::map<std::string, std::string, std::less<>> files_;  // name -> absolute path
     std::string current_;
     std::string pendingFile_, pendingName_;
