@@ -336,7 +336,7 @@ void GameManager::HideBanner() {
 struct GameManagerRegistration {
     static void Fields(kd::TypeBuilder<GameManager>& t) {
         using G = GameManager;
-        t.Field("LevelZones", &G::LevelZones);
+        t.Field("LevelZones", &G::LevelZones).AtLeast(static_cast<size_t>(LevelCount()), "one zone per level");
         t.Field("MainCamera", &G::MainCamera);
         t.Field("Car", &G::Car);
         t.Field("SuccessFailCam", &G::SuccessFailCam);

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/Automation.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
@@ -257,6 +258,24 @@ TEST_F(LevelGrid, ResetReloadsWithOnlyLevelZeroOpen) {
     EXPECT_TRUE(Pulses(0));
     EXPECT_EQ(Sprite(1), "sprites/lock.png");
     EXPECT_TRUE(world.prefs().All().empty());
+}
+
+// An icon list shorter than the levels is a fault that names the field, when the scene loads and
+// when the grid reaches the missing icon, never the library's range error.
+TEST_F(LevelGrid, AShortIconListIsAnAuthoringFaultNamingTheField) {
+    kd::Json scene;
+    std::string error;
+    ASSERT_TRUE(kd::ParseJsonFile(world.engine.scenes().FileOf("LevelSelector"), scene, error)) << error;
+    for (auto& component : scene["objects"][0]["components"])
+        if (component["type"] == "CLManager") component["levelIcons"].get_ref<kd::Json::array_t&>().resize(10);
+    world.prefs().SetInt(prefs::kSavedLevel, 12);
+    ASSERT_TRUE(world.Load(scene.dump(), "LevelSelector"));
+    ASSERT_EQ(world.engine.scenes().LastFaults().size(), 1u);
+    EXPECT_EQ(world.engine.scenes().LastFaults()[0].Format(),
+              "LevelSelector: Canvas: CLManager.levelIcons: has 10 entries; needs at least 30 (one icon per level)");
+    world.Step();
+    EXPECT_TRUE(world.Logged("CLManager.levelIcons has no entry 10 (it holds 10)"));
+    EXPECT_FALSE(world.Logged("range_check"));
 }
 
 TEST_F(LevelGrid, EscapeReturnsToTheMenu) {
