@@ -44,24 +44,37 @@ void KitchenTask::OnTriggerEnter(kd::Collider* other) {
     else if (WalkAfterTalk) StartWalkers();
 }
 
+// A companion whose scene data is faulty (no walker, no slot left in the dialogue box) is logged
+// once and skipped; the others go on and the talk still opens, so the player is never left
+// without controls by a companion.
+template <class Fn>
+void KitchenTask::EachCompanion(const char* where, Fn&& fn) {
+    for (size_t i = 0; i < WalkModels.size(); ++i) {
+        try {
+            fn(WalkModels[i], i);
+        } catch (...) {
+            kd::ReportFault(this, std::string(where) + ", WalkModels[" + std::to_string(i) + "]", std::current_exception());
+        }
+    }
+}
+
 void KitchenTask::HandWalkersToTheBox() {
     auto box = GM->gameObject()->GetComponent<ChatBox>();
     box->WalkAfterChat = true;
-    for (size_t i = 0; i < WalkModels.size(); ++i) {
-        AIWalk& walk = WalkModels[i];
+    EachCompanion("OnTriggerEnter", [&](AIWalk& walk, size_t i) {
         walk.Model->GetComponent<NavMeshTest>()->Destination = walk.Destination.Get();
         if (Dialogue) At(box->Models, static_cast<int>(i), "ChatBox.Models") = walk.Model.Get();
-    }
+    });
     TheOne<ChatBox>()->WalkAfterChat = true;
 }
 
 void KitchenTask::StartWalkers() {
-    for (AIWalk& walk : WalkModels) {
+    EachCompanion("OnTriggerEnter", [](AIWalk& walk, size_t) {
         NavMeshTest& walker = *walk.Model->GetComponent<NavMeshTest>();
         walker.Destination = walk.Destination.Get();
         walk.Model->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
         walker.SetEnabled(true);
-    }
+    });
 }
 
 kd::Routine KitchenTask::WaitforTask() {

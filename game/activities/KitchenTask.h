@@ -66,6 +66,8 @@ public:
 
 private:
     friend struct KitchenTaskRegistration;
+    template <class Fn>
+    void EachCompanion(const char* where, Fn&& fn);
     void HandWalkersToTheBox();
     void StartCameraMoves();
     void StartWalkers();
