@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -62,7 +64,18 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     assert(gCurrent && "no engine");
+    AssertThreadRule(gCurrent->gameThread_ == std::this_thread::get_id(),
+                     "Engine::Current() called off the game thread (a component constructor in a background load?)");
     return *gCurrent;
+}
+
+void Engine::AssertThreadRule([[maybe_unused]] bool holds, [[maybe_unused]] const char* rule) {
+#ifndef NDEBUG
+    if (holds) return;
+    std::fprintf(stderr, "thread rule broken: %s\n", rule);
+    std::fflush(stderr);
+    std::abort();
+#endif
 }
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
@@ -79,6 +92,8 @@ void Engine::EachService(Fn&& fn) {
 }
 
 void Engine::Frame(float dt) {
+    AssertThreadRule(!inFrame_, "Engine::Frame called from inside a frame");
+    inFrame_ = true;
     Clock& c = clock_;
     ++c.frameCount;
     c.unscaledDeltaTime = dt;
@@ -116,6 +131,7 @@ void Engine::Frame(float dt) {
     scenes_->ApplyPending();
     CompactLists();
     if (prefs_->Dirty()) prefs_->Commit();
+    inFrame_ = false;
 }
 
 void Engine::RunStarts() {

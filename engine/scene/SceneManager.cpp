@@ -118,11 +118,19 @@ bool SceneManager::LoadNow(std::string_view name) {
 }
 
 bool SceneManager::LoadFileNow(const std::string& file, const std::string& name) {
+    AssertBetweenFrames();
     return SwitchIfParsed(SceneBuilder(ContentRoot()).BuildFile(file), name);
 }
 
 bool SceneManager::LoadTextNow(const std::string& json, const std::string& name) {
+    AssertBetweenFrames();
     return SwitchIfParsed(SceneBuilder(ContentRoot()).BuildText(json, name), name);
+}
+
+void SceneManager::AssertBetweenFrames() const {
+    Engine::AssertThreadRule(!engine_.InFrame() || applying_,
+                             "an immediate scene load inside a frame would delete the running component; use Load, "
+                             "which switches at the end of the frame");
 }
 
 bool SceneManager::SwitchIfParsed(BuiltScene scene, const std::string& name) {
@@ -171,7 +179,9 @@ void SceneManager::ApplyPending() {
     }
     if (!pending_) return;
     pending_ = false;
+    applying_ = true;  // the end of the frame, where nothing is running: the one place a frame switches
     LoadFileNow(pendingFile_, pendingName_);
+    applying_ = false;
 }
 
 void SceneManager::Switch(BuiltScene scene, const std::string& name) {

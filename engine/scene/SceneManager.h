@@ -73,8 +73,9 @@ public:
     bool RequestLoadFile(const std::string& file, const std::string& name);
     // Starts a background load. An unknown name gives a load that has already failed.
     std::shared_ptr<SceneLoad> RequestLoadAsync(std::string_view name);
-    // Builds and switches at once, between frames (start-up, tests). Returns false when the file is
-    // missing or not JSON; other faults are logged and the scene runs what it can.
+    // Builds and switches at once, between frames only (start-up, tests, tools; debug builds
+    // assert it). Returns false when the file is missing or not JSON; other faults are logged and
+    // the scene runs what it can.
     bool LoadNow(std::string_view name);
     bool LoadFileNow(const std::string& file, const std::string& name);
     bool LoadTextNow(const std::string& json, const std::string& name);
@@ -99,6 +100,7 @@ private:
     void Switch(BuiltScene scene, const std::string& name);
     bool SwitchIfParsed(BuiltScene scene, const std::string& name);
     void ReadIndex();
+    void AssertBetweenFrames() const;
 
     Engine& engine_;
     std::map<std::string, std::string, std::less<>> files_;  // name -> absolute path
@@ -109,6 +111,7 @@ private:
     std::shared_ptr<SceneLoad> switchTo_;
     std::vector<SceneFault> lastFaults_;
     bool deterministic_ = false;
+    bool applying_ = false;
 };
 
 }  // namespace kd

@@ -67,7 +67,7 @@ TEST_P(ServicesMidFrame, TheFirstAnimatorSwitchedOnFromATriggerHandlerJoinsTheLo
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Setups, ServicesMidFrame,
+    Lifecycle, ServicesMidFrame,
     testing::Values(ServiceSetUp{"Installed", [](Engine& e) { InstallServices(e, ServiceOptions{.headless = true}); }},
                     // Four services by hand and the animation system left to its first use: the
                     // fifth service added while the engine walks the four.

@@ -233,7 +233,7 @@ TEST_P(GameManagerFades, DestroyingTheFadedImageMidFadeEndsTheFadeQuietly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, GameManagerFades, testing::Values(30, 60, 120),
+INSTANTIATE_TEST_SUITE_P(GameManager, GameManagerFades, testing::Values(30, 60, 120),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "fps"; });
 
 TEST(GameManagerStart, AZoneThatLeavesTheInstructionWaitsForLevelInstructions) {
