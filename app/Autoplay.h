@@ -13,11 +13,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "app/AutoplayRoute.h"
+
+namespace kd::autoplay {
+class CashMachineSkill;
+}
 
 namespace kd {
 class Engine;
@@ -101,6 +106,7 @@ private:
     int presses_ = 0;
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
+    std::shared_ptr<CashMachineSkill> cashMachine_;
 };
 
 // Seconds as the trace writes them: "12.3 s".

@@ -14,7 +14,8 @@ void PlayerTexture::Start() {
 
 void PlayerTexture::TakeRenderers() {
     // The renderer is chosen once; the texture index is read again at every change of outfit.
-    rend = At(Player, ShopCharacter(), "PlayerTexture.Player")->GetComponent<kd::MeshRenderer>().Get();
+    const int chosen = ShopCharacterIn(Player.size(), "PlayerTexture.Player");
+    rend = At(Player, chosen, "PlayerTexture.Player")->GetComponent<kd::MeshRenderer>().Get();
     rend2 = At(Player, kSecondModel, "PlayerTexture.Player")->GetComponent<kd::MeshRenderer>().Get();
 }
 
@@ -32,7 +33,7 @@ void PlayerTexture::Texture3() { Wear(tex3, "PlayerTexture.tex3"); }
 void PlayerTexture::Wear(const std::vector<kd::Asset<kd::TextureFile>>& set, const char* name) {
     // The level driver dresses the player from its own start, which may come before this one's.
     if (!rend || !rend2) TakeRenderers();
-    rend->SetMainTexture(At(set, ShopCharacter(), name).path);
+    rend->SetMainTexture(At(set, ShopCharacterIn(set.size(), "PlayerTexture's outfit set"), name).path);
     rend2->SetMainTexture(At(set, kSecondModel, name).path);
 }
 

@@ -88,6 +88,8 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
          {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags"}},
         // The sister and the friend walked home with him, and the guide laid its trail and went.
         {9, {{"Zones/Zone9/Sister", "Player"}, {"Zones/Zone9/Friend", "Player"}}, {}, {}, "Zones/Zone9/Footprints"},
+        // The machine's screens were used and closed; the stick stayed away.
+        {24, {}, {}, {"UI/ATM", "UI/ATM/Scanner", "Zones/Zone24/Machine", "UI/Walk"}},
     };
     for (const Case& c : cases) {
         test::AutoplayWorld w(KINDAY_CONTENT_DIR);

@@ -10,6 +10,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Toggle.h"
 #include "game/frontend/LoadBar.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/MusicOn.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/frontend/FrontEndWorld.h"
@@ -181,12 +182,14 @@ TEST_F(FrontEnd, ABackgroundLoadThatFailsIsLoggedWithItsReasonAndNobodyWaitsForI
     EXPECT_TRUE(world.Logged("going back to the menu"));
     EXPECT_EQ(world.Scene(), "MainMenu");
 
-    world.engine.scenes().Register("LevelSelector", broken);
+    const std::string next = world.Find("MainCanvas")->GetComponent<MainMenu>()->sceneToLoad;
+    world.engine.scenes().Register(next, broken);
     world.Click("MainCanvas/Buttons/Play");
+    ASSERT_EQ(world.Scene(), "MainMenu");
     EXPECT_TRUE(world.Find("LoadNext")->activeSelf());
     world.Step(3);
     EXPECT_FALSE(world.Find("LoadNext")->activeSelf());
-    EXPECT_TRUE(world.Logged("could not load the scene \"LevelSelector\""));
+    EXPECT_TRUE(world.Logged("could not load the scene \"" + next + "\""));
     EXPECT_EQ(world.Scene(), "MainMenu");
 }
 
@@ -300,6 +303,9 @@ TEST_F(FrontEnd, JourneyFromTheSplashToTheGameplaySceneThroughTheAutomationDrive
     EXPECT_EQ(level(), -1);
     ASSERT_EQ(ask(R"({"cmd": "click", "path": "MainCanvas/Buttons/Play"})")["ok"], true);
     ask(R"({"cmd": "step", "frames": 3})");
+    EXPECT_EQ(scene(), "Shop") << "the menu's Play opens the character shop";
+    ASSERT_EQ(ask(R"({"cmd": "click", "path": "Canvas/Select/Play"})")["ok"], true);
+    ask(R"({"cmd": "step", "frames": 3})");
     EXPECT_EQ(scene(), "LevelSelector");
     ASSERT_EQ(ask(R"({"cmd": "click", "path": "Canvas/Grid/Level1"})")["ok"], true);
     ask(R"({"cmd": "step", "frames": 1})");
@@ -319,9 +325,9 @@ namespace {
 
 // Every screen a player touches keeps controls thumb-sized and text readable at phone size.
 TEST_F(FrontEnd, EveryFrontEndScreenKeepsTouchSizes) {
-    for (const char* scene : {"SplashScreen", "MainMenu", "LevelSelector", "Loading"}) {
+    for (const char* scene : {"SplashScreen", "MainMenu", "Shop", "LevelSelector", "Loading"}) {
         ASSERT_TRUE(world.engine.scenes().LoadNow(scene));
-        for (const char* panel : {"SettingCanvas", "ExitCanvas", "LoadNext"})
+        for (const char* panel : {"SettingCanvas", "ExitCanvas", "LoadNext", "RewardCanvas/Rewards", "RewardCanvas/Collected", "Canvas/NotEnough"})
             if (GameObject* o = world.Find(panel)) o->SetActive(true);
         world.Step();
         for (const std::string& fault : world.ui->TouchSizeFaults()) ADD_FAILURE() << scene << ": " << fault;
