@@ -18,7 +18,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
+#include "app/AutoplaySprint.h"
 
 namespace kd::autoplay {
 class CashMachineSkill;
@@ -99,6 +101,8 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    Chauffeur chauffeur_;
+    Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

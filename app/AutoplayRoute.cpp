@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AutoplayDoors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavService.h"
@@ -37,7 +38,7 @@ float BoundingRadius(const Collider& volume) {
 
 bool Reacts(const GameObject& object) {
     for (const auto& c : object.Components())
-        if (c->ReactsToTriggerEntry() && c->IsActiveAndEnabled()) return true;
+        if (c->ReactsToTriggerEntry() && c->IsActiveAndEnabled() && !IsPassage(*c)) return true;
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/dialogue/EyeCutScene.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelWorld.h"
 
@@ -29,7 +30,7 @@ TEST(GameManagerStart, AMissingLevelStartsLevelZeroDressedInOutfitOneWhereThePla
     EXPECT_TRUE(w.Active("Zones/Zone0"));
     for (int n = 1; n < 30; ++n) EXPECT_FALSE(w.Active("Zones/Zone" + std::to_string(n))) << n;
     EXPECT_EQ(w.Outfit(), 1);
-    EXPECT_EQ(w.Find("Player")->Position(), kd::Vec3(0, 0, 0));
+    EXPECT_EQ(w.Find("Player")->Position(), (kd::Vec3{0, 0, 0}));
     EXPECT_FALSE(w.Find("MainCamera")->GetComponent<RPGCamera>()->target) << "not positioned, not followed";
     EXPECT_FALSE(w.Active("UI/PlayGUI")) << "the play overlay is off until OK";
     EXPECT_EQ(w.Find("UI/InfoText")->GetComponent<kd::Text>()->text, "Objective 0");
@@ -167,16 +168,16 @@ TEST(GameManagerStart, PlayerUniformKeepsItsOwnTable) {
     }
 }
 
-TEST(GameManagerStart, TheEyeBlinkSceneHasItsStatementBeforeItsOwnStart) {
+TEST(GameManagerStart, TheEyeBlinkSceneShowsTheStatementItWasGiven) {
     LevelWorld w;
     w.LoadDay(0);
     w.Step();
     w.GM().EyeBlinkCutScene("Bath time...", 2.5f);
-    w.Step();
+    EXPECT_TRUE(w.Active("EyeCutScene"));
     auto* scene = w.Find("EyeCutScene")->GetComponent<EyeCutScene>().Get();
-    EXPECT_TRUE(scene->gameObject()->activeSelf());
-    EXPECT_EQ(scene->statementAtStart, "Bath time...");
     EXPECT_EQ(scene->TextTime, 2.5f);
+    w.StepUntil([&] { return w.Active("EyeCutScene/Text"); }, 4);
+    EXPECT_EQ(w.Find("EyeCutScene/Text")->GetComponent<kd::Text>()->text, "Bath time...");
 }
 
 // The opening view and the screen fade last their time whatever the frame rate.
