@@ -234,9 +234,8 @@ int RunRender(int argc, char** argv) {
     }
     GlBackend* backend = created.get();
     const std::string driver = backend->Description();
-    Renderer renderer(std::move(created));
-
     Engine engine;
+    Renderer renderer(std::move(created), engine.content());
     UiSystem* ui = engine.AddService<UiSystem>();
     ui->SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
     engine.scenes().SetContentRoot(KINDAY_CONTENT_DIR);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/Modes.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneFile.h"

@@ -219,9 +219,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render: %s\n", error.c_str());
         return 1;
     }
-    Renderer renderer(std::move(backend), content.string());
     Engine engine;
     engine.scenes().SetContentRoot(content.string());
+    Renderer renderer(std::move(backend), engine.content());
     bool ok = true;
     for (const Sitter& s : kSitters) {
         ok &= Portrait(engine, renderer, s, out);

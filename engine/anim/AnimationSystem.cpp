@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -28,43 +31,36 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
 }
 
 bool AnimationSystem::ReadJson(const std::string& path, Json& out, std::string& error) const {
-    return ParseJsonFile((fs::path(engine_.scenes().ContentRoot()) / path).string(), out, error);
+    std::string text;
+    return engine_.content().ReadText(path, text, error) && ParseJson(text, out, error);
 }
 
 std::shared_ptr<const AnimationClip> AnimationSystem::LoadClip(const std::string& path) {
     if (path.empty()) return nullptr;
-    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-    Json json;
-    std::string error;
-    auto clip = std::make_shared<AnimationClip>();
-    std::shared_ptr<const AnimationClip> result;
-    if (ReadJson(path, json, error) && AnimationClip::Parse(json, ClipNameFromPath(path), *clip, error))
-        result = std::move(clip);
-    else
+    return engine_.content().Cached<const AnimationClip>(path, [&](std::string& error) -> std::shared_ptr<const AnimationClip> {
+        Json json;
+        auto clip = std::make_shared<AnimationClip>();
+        if (ReadJson(path, json, error) && AnimationClip::Parse(json, ClipNameFromPath(path), *clip, error)) return clip;
         Log::Get().Once(LogLevel::Warning, "anim-clip:" + path, "authoring fault: animation clip " + path + ": " + error);
-    clips_[path] = result;
-    return result;
+        return nullptr;
+    });
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {
     if (path.empty()) return nullptr;
-    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
-    Json json;
-    std::string error;
-    auto controller = std::make_shared<AnimatorController>();
-    std::shared_ptr<const AnimatorController> result;
-    if (ReadJson(path, json, error) && AnimatorController::Parse(json, *controller, error)) {
-        for (AnimatorState& s : controller->states) {
-            s.clip = LoadClip(s.clipPath);
-            if (s.loopFromClip) s.loop = s.clip ? s.clip->loop : true;
+    return engine_.content().Cached<const AnimatorController>(path, [&](std::string& error) -> std::shared_ptr<const AnimatorController> {
+        Json json;
+        auto controller = std::make_shared<AnimatorController>();
+        if (ReadJson(path, json, error) && AnimatorController::Parse(json, *controller, error)) {
+            for (AnimatorState& s : controller->states) {
+                s.clip = LoadClip(s.clipPath);
+                if (s.loopFromClip) s.loop = s.clip ? s.clip->loop : true;
+            }
+            return controller;
         }
-        result = std::move(controller);
-    } else {
-        Log::Get().Once(LogLevel::Warning, "anim-controller:" + path,
-                        "authoring fault: animator controller " + path + ": " + error);
-    }
-    controllers_[path] = result;
-    return result;
+        Log::Get().Once(LogLevel::Warning, "anim-controller:" + path, "authoring fault: animator controller " + path + ": " + error);
+        return nullptr;
+    });
 }
 
 void AnimationSystem::Add(Animator* animator) { AddHandle(animators_, animator->GetHandle()); }

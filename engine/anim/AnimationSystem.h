@@ -42,8 +42,6 @@ private:
     bool ReadJson(const std::string& path, Json& out, std::string& error) const;
 
     Engine& engine_;
-    std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
-    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
     std::vector<Handle> animators_;
     std::vector<Handle> animations_;
 };

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kd {
 
 int AnimatorController::FindState(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -36,20 +37,26 @@ double Audio::Now() const { return engine_.clock().unscaledTime; }
 
 VoiceId Audio::Play(const AudioSource* source, const std::string& clip, float volume, bool loop, bool oneShot) {
     if (clip.empty()) return 0;
-    const std::string file = (fs::path(engine_.scenes().ContentRoot()) / clip).string();
-    auto it = infos_.find(clip);
-    if (it == infos_.end()) {
-        AudioClip::Info info;
-        std::string error;
-        if (!AudioClip::ReadInfo(file, info, error)) {
-            const std::string who = source ? source->Describe() + ": " : std::string();
-            Log::Get().Once(LogLevel::Warning, "audio-clip:" + clip, "authoring fault: " + who + "audio clip " + clip + ": " + error);
-            return 0;
-        }
-        it = infos_.emplace(clip, info).first;
+    Content& content = engine_.content();
+    std::string error;
+    const auto info = content.Cached<const AudioClip::Info>(
+        clip,
+        [&](std::string& why) -> std::shared_ptr<const AudioClip::Info> {
+            std::vector<uint8_t> bytes;
+            auto read = std::make_shared<AudioClip::Info>();
+            if (!content.Read(clip, bytes, why) || !AudioClip::ReadInfo(bytes, *read, why)) return nullptr;
+            return read;
+        },
+        &error);
+    if (!info) {
+        const std::string who = source ? source->Describe() + ": " : std::string();
+        Log::Get().Once(LogLevel::Warning, "audio-clip:" + clip, "authoring fault: " + who + "audio clip " + clip + ": " + error);
+        return 0;
     }
+    // The mixer opens sounds by file name; a source without files would hand it the bytes instead.
+    const std::string file = content.FileName(clip);
     volume = Mathf::Clamp01(volume);
-    const VoiceId voice = backend_->Play(file, it->second.seconds, volume * master_, loop, Now());
+    const VoiceId voice = backend_->Play(file, info->seconds, volume * master_, loop, Now());
     if (voice == 0) return 0;
     volumes_[voice] = volume;
     PlayRecord record;

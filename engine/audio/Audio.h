@@ -64,7 +64,6 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     bool silent_ = true;
     float master_ = 1;
-    std::map<std::string, AudioClip::Info> infos_;  // by clip path; failures are not kept (logged once)
     std::map<VoiceId, float> volumes_;              // requested volume per live voice
     std::vector<PlayRecord> played_;
 };

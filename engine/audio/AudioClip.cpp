@@ -77,6 +77,10 @@ bool AudioClip::ReadInfo(const std::string& file, Info& out, std::string& error)
         return false;
     }
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadInfo(bytes, out, error);
+}
+
+bool AudioClip::ReadInfo(const std::vector<unsigned char>& bytes, Info& out, std::string& error) {
     out = Info{};
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
         return ReadWav(bytes, out, error);

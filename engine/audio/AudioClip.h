@@ -20,6 +20,8 @@ public:
     // Reads the header of a PCM WAV or Ogg Vorbis file. False (with `error`) when the file is
     // missing, truncated or neither format.
     static bool ReadInfo(const std::string& file, Info& out, std::string& error);
+    // The same from the file's bytes (read through the content service).
+    static bool ReadInfo(const std::vector<unsigned char>& bytes, Info& out, std::string& error);
 };
 
 }  // namespace kd

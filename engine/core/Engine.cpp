@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
@@ -37,6 +40,7 @@ Engine::Engine() {
     };
     sceneRoot_ = makeRoot("(scene)");
     persistentRoot_ = makeRoot("(persistent)");
+    content_ = std::make_unique<Content>();
     prefs_ = std::make_unique<Prefs>();
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -60,14 +64,36 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     assert(gCurrent && "no engine");
+    AssertThreadRule(gCurrent->gameThread_ == std::this_thread::get_id(),
+                     "Engine::Current() called off the game thread (a component constructor in a background load?)");
     return *gCurrent;
+}
+
+void Engine::AssertThreadRule([[maybe_unused]] bool holds, [[maybe_unused]] const char* rule) {
+#ifndef NDEBUG
+    if (holds) return;
+    std::fprintf(stderr, "thread rule broken: %s\n", rule);
+    std::fflush(stderr);
+    std::abort();
+#endif
 }
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 // ---- frame loop ----------------------------------------------------------------------------
 
+// Every pass over the services walks the ones there when it began, by index: a service added
+// during the pass (the animation system when the first animator switches on inside a trigger
+// handler) may move the list, and joins from the next pass.
+template <class Fn>
+void Engine::EachService(Fn&& fn) {
+    const size_t n = services_.size();
+    for (size_t i = 0; i < n; ++i) fn(*services_[i]);
+}
+
 void Engine::Frame(float dt) {
+    AssertThreadRule(!inFrame_, "Engine::Frame called from inside a frame");
+    inFrame_ = true;
     Clock& c = clock_;
     ++c.frameCount;
     c.unscaledDeltaTime = dt;
@@ -77,7 +103,7 @@ void Engine::Frame(float dt) {
     scheduler_.SetClock(c.time, c.unscaledTime, c.frameCount);
 
     input_->BeginFrame();
-    for (auto& s : services_) s->BeginFrame();
+    EachService([&](Service& s) { s.BeginFrame(); });
     scenes_->Poll();
     RunStarts();
 
@@ -86,7 +112,7 @@ void Engine::Frame(float dt) {
     while (fixedAccumulator_ + kTimeSlack >= c.fixedDeltaTime && steps < c.maxFixedSteps) {
         c.inFixedStep = true;
         Dispatch(2, &Component::FixedUpdate, "FixedUpdate");
-        for (auto& s : services_) s->FixedStep(c.fixedDeltaTime);
+        EachService([&](Service& s) { s.FixedStep(c.fixedDeltaTime); });
         c.inFixedStep = false;
         fixedAccumulator_ -= c.fixedDeltaTime;
         ++steps;
@@ -97,14 +123,15 @@ void Engine::Frame(float dt) {
     Dispatch(0, &Component::Update, "Update");
     scheduler_.Resume();
     RunDelayedCalls();
-    for (auto& s : services_) s->Update(c.deltaTime);
+    EachService([&](Service& s) { s.Update(c.deltaTime); });
     Dispatch(1, &Component::LateUpdate, "LateUpdate");
-    for (auto& s : services_) s->LateUpdate(c.deltaTime);
+    EachService([&](Service& s) { s.LateUpdate(c.deltaTime); });
 
     ProcessDestroyQueue();
     scenes_->ApplyPending();
     CompactLists();
     if (prefs_->Dirty()) prefs_->Commit();
+    inFrame_ = false;
 }
 
 void Engine::RunStarts() {
@@ -433,7 +460,7 @@ void Engine::DeleteComponent(Component* c) {
 }
 
 void Engine::ClearScene() {
-    for (auto& s : services_) s->SceneUnloading();
+    EachService([&](Service& s) { s.SceneUnloading(); });
     std::vector<GameObject*> roots;
     for (const auto& r : sceneRoot_->children_) roots.push_back(r.get());
     std::vector<GameObject*> retired;
@@ -447,7 +474,7 @@ void Engine::ClearScene() {
 }
 
 void Engine::NotifySceneLoaded() {
-    for (auto& s : services_) s->SceneLoaded();
+    EachService([&](Service& s) { s.SceneLoaded(); });
 }
 
 void Engine::Suspend() { prefs_->Commit(); }

@@ -17,6 +17,12 @@
 //
 // One engine is current per process (Engine::Current()); gameplay code reaches it through the static
 // helpers below (Time, Application, FindObjectOfType).
+//
+// The thread rule: everything but a background load's build runs on the game thread, the thread
+// that made the engine. The build touches only its new, detached objects; a component constructor
+// there must not reach the engine. Debug and sanitizer builds assert it: Engine::Current() off the
+// game thread, and an immediate load (LoadNow and friends) inside a frame, where it would delete the
+// component that is running, stop the program with a message.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,6 +38,7 @@
 
 namespace kd {
 
+class Content;
 class Prefs;
 class Input;
 class SceneManager;
@@ -72,10 +80,16 @@ public:
 
     // Runs one frame of `dt` unscaled seconds.
     void Frame(float dt);
+    // Inside Frame (hooks, routines, services); false between frames.
+    bool InFrame() const { return inFrame_; }
+    // Debug and sanitizer builds: stops the program with `rule` when `holds` is false. Release
+    // builds compile it away.
+    static void AssertThreadRule(bool holds, const char* rule);
 
     Clock& clock() { return clock_; }
     Scheduler& scheduler() { return scheduler_; }
     Prefs& prefs() { return *prefs_; }
+    Content& content() { return *content_; }  // the assets' root and caches (engine/core/Content.h)
     Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
 
@@ -140,6 +154,8 @@ public:
     struct DelayedCall;
 
 private:
+    template <class Fn>
+    void EachService(Fn&& fn);
     void RunStarts();
     void ActivateBatch(const std::vector<GameObject*>& objects);
     void Dispatch(int list, void (Component::*hook)(), const char* where);
@@ -153,6 +169,7 @@ private:
 
     Clock clock_;
     Scheduler scheduler_;
+    std::unique_ptr<Content> content_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
@@ -167,6 +184,8 @@ private:
     std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
+    std::thread::id gameThread_ = std::this_thread::get_id();
     Engine* previous_ = nullptr;
 
     friend class Component;

@@ -83,6 +83,16 @@ struct FieldInfo {
     // Called after the field was written by scene data or the automation driver, for engine
     // components whose properties have side effects.
     std::function<void(void* instance)> afterSet;
+    // A list the component indexes into: scene data that gives fewer entries is an authoring
+    // fault at load (and in the validator), with `entriesFor` saying what they are for.
+    size_t minEntries = 0;
+    std::string entriesFor;
+
+    FieldInfo& AtLeast(size_t entries, std::string what) {
+        minEntries = entries;
+        entriesFor = std::move(what);
+        return *this;
+    }
 };
 
 struct OpInfo {

@@ -1,49 +1,13 @@
 #include "engine/platform/Images.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <mutex>
 #include <vector>
 
 #include <stb_image.h>
 
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/SceneManager.h"
 
 namespace kd {
-
-namespace {
-
-struct Cached {
-    std::shared_ptr<const Bitmap> bitmap;
-    std::string error;
-};
-
-// Keyed by the resolved file path, so two engines with different content roots don't mix.
-std::mutex gMutex;
-std::map<std::string, Cached>& Cache() {
-    static std::map<std::string, Cached> cache;
-    return cache;
-}
-
-std::string ContentRoot() {
-    if (Engine::HasCurrent()) return Engine::Current().scenes().ContentRoot();
-    return KINDAY_CONTENT_DIR;
-}
-
-Cached Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, "cannot open " + file};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto bitmap = Images::Decode(bytes.data(), bytes.size(), &error);
-    if (!bitmap) return {nullptr, file + ": " + error};
-    return {std::move(bitmap), ""};
-}
-
-}  // namespace
 
 std::shared_ptr<Bitmap> Images::Decode(const uint8_t* data, size_t size, std::string* error) {
     int w = 0, h = 0, channels = 0;
@@ -60,18 +24,23 @@ std::shared_ptr<Bitmap> Images::Decode(const uint8_t* data, size_t size, std::st
     return bitmap;
 }
 
-std::shared_ptr<const Bitmap> Images::Load(const std::string& contentPath, std::string* error) {
-    const std::string file = (std::filesystem::path(ContentRoot()) / contentPath).lexically_normal().string();
-    std::lock_guard lock(gMutex);
-    auto it = Cache().find(file);
-    if (it == Cache().end()) it = Cache().emplace(file, Read(file)).first;
-    if (!it->second.bitmap && error) *error = it->second.error;
-    return it->second.bitmap;
+std::shared_ptr<const Bitmap> Images::Load(Content& content, const std::string& contentPath, std::string* error) {
+    return content.Cached<const Bitmap>(
+        contentPath,
+        [&](std::string& why) -> std::shared_ptr<const Bitmap> {
+            std::vector<uint8_t> bytes;
+            if (!content.Read(contentPath, bytes, why)) return nullptr;
+            auto bitmap = Decode(bytes.data(), bytes.size(), &why);
+            if (!bitmap) why = contentPath + ": " + why;
+            return bitmap;
+        },
+        error);
 }
 
-void Images::ClearCache() {
-    std::lock_guard lock(gMutex);
-    Cache().clear();
+std::shared_ptr<const Bitmap> Images::Load(const std::string& contentPath, std::string* error) {
+    return Load(Engine::Current().content(), contentPath, error);
 }
+
+void Images::ClearCache() { Engine::Current().content().ClearCaches(); }
 
 }  // namespace kd

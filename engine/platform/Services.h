@@ -10,8 +10,9 @@ struct ServiceOptions {
     bool headless = false;  // no sound device (the recording audio backend) and no address opened
 };
 
-// Adds physics, navigation (baked from the physics level geometry too), the user-interface event
-// system and audio, and sets the device's record mode.
+// Adds, in this order (which is their order in every phase of the frame): physics, navigation
+// (baked from the physics level geometry too), animation, the user-interface event system and
+// audio; and sets the device's record mode. docs/engine.md has the table.
 void InstallServices(Engine& engine, const ServiceOptions& options);
 
 }  // namespace kd

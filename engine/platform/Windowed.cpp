@@ -96,7 +96,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     Log::Get().Info("render: " + backend->Description());
-    Renderer renderer(std::move(backend));
+    Renderer renderer(std::move(backend), engine.content());
     window->onFocus = options.onFocus;
     if (options.onRendererReady) options.onRendererReady(renderer);
 

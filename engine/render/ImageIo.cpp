@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Images.h"
 
 namespace kd {
 
@@ -33,13 +34,16 @@ bool WritePng(const std::string& path, const Bitmap& image) {
 
 std::shared_ptr<const Bitmap> TextureCache::Get(const std::string& path) {
     if (path.empty()) return nullptr;
-    auto it = images_.find(path);
-    if (it != images_.end()) return it->second;
-    const std::string file = path.front() == '/' ? path : root_ + "/" + path;
     std::string error;
-    std::shared_ptr<const Bitmap> image = LoadImageFile(file, &error);
+    std::shared_ptr<const Bitmap> image;
+    if (path.front() == '/') {
+        if (auto it = files_.find(path); it != files_.end()) return it->second;
+        image = LoadImageFile(path, &error);
+        files_.emplace(path, image);
+    } else {
+        image = Images::Load(content_, path, &error);
+    }
     if (!image) Log::Get().Once(LogLevel::Warning, "texture:" + path, "render: texture " + path + " not loaded: " + error);
-    images_.emplace(path, image);
     return image;
 }
 

@@ -14,19 +14,21 @@ std::shared_ptr<Bitmap> LoadImageFile(const std::string& path, std::string* erro
 // Writes `image` as an RGBA PNG; false when the file cannot be written or the image is empty.
 bool WritePng(const std::string& path, const Bitmap& image);
 
-// Texture files by path, decoded once and shared by every renderer that names them.
+class Content;
+
+// Texture files by path for a renderer: content paths come from the content service (and share its
+// image cache with the sprites); absolute paths (generated test images) are read as given and
+// kept here.
 class TextureCache {
 public:
-    // Relative paths resolve against `root` (the content folder); absolute ones are used as given.
-    explicit TextureCache(std::string root = KINDAY_CONTENT_DIR) : root_(std::move(root)) {}
+    explicit TextureCache(Content& content) : content_(content) {}
     // The decoded image, or null for an empty path or a file that cannot be read (logged once).
     std::shared_ptr<const Bitmap> Get(const std::string& path);
-    void Clear() { images_.clear(); }
-    size_t Size() const { return images_.size(); }
+    void Clear() { files_.clear(); }
 
 private:
-    std::string root_;
-    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> images_;  // failures cached as null
+    Content& content_;
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> files_;  // absolute paths; failures as null
 };
 
 }  // namespace kd

@@ -17,8 +17,8 @@ std::vector<Renderer*>& LiveRenderers() {
 }
 }  // namespace
 
-Renderer::Renderer(std::unique_ptr<RenderBackend> backend, std::string contentRoot)
-    : backend_(std::move(backend)), textures_(std::move(contentRoot)) {
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend, Content& content)
+    : backend_(std::move(backend)), textures_(content) {
     LiveRenderers().push_back(this);
 }
 

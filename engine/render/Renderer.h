@@ -15,11 +15,13 @@
 namespace kd {
 
 class Camera;
+class Content;
 class Engine;
 
 class Renderer {
 public:
-    explicit Renderer(std::unique_ptr<RenderBackend> backend, std::string contentRoot = KINDAY_CONTENT_DIR);
+    // Mesh textures come from `content` (the engine's content service), the same root as the rest.
+    Renderer(std::unique_ptr<RenderBackend> backend, Content& content);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Value.h"
 
@@ -432,6 +434,10 @@ struct SceneBuilder::Impl {
                 continue;
             }
             ReadValue(f->type, f->address(c), it.value(), vc, key, f->qualified.c_str());
+            if (f->minEntries > 0 && it->is_array() && it->size() < f->minEntries)
+                Fault(ctx->file, o, info->name, key,
+                      "has " + std::to_string(it->size()) + " entries; needs at least " + std::to_string(f->minEntries) + " (" +
+                          f->entriesFor + ")");
         }
     }
 

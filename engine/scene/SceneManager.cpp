@@ -1,10 +1,12 @@
 #include "engine/scene/SceneManager.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -13,32 +15,25 @@ namespace kd {
 namespace fs = std::filesystem;
 
 namespace {
-std::string DefaultContentRoot() {
-    if (const char* env = std::getenv("KINDAY_CONTENT_DIR"); env && *env) return env;
-#ifdef KINDAY_CONTENT_DIR
-    return KINDAY_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
-
 void LogFaults(const std::vector<SceneFault>& faults) {
     for (const SceneFault& f : faults) Log::Get().Warning("authoring fault: " + f.Format());
 }
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) { SetContentRoot(DefaultContentRoot()); }
+SceneManager::SceneManager(Engine& engine) : engine_(engine) { ReadIndex(); }
 
 SceneManager::~SceneManager() { CancelAll(); }
 
+const std::string& SceneManager::ContentRoot() const { return engine_.content().Root(); }
+
 void SceneManager::SetContentRoot(std::string root) {
-    contentRoot_ = std::move(root);
+    engine_.content().SetRoot(std::move(root));
     files_.clear();
     ReadIndex();
 }
 
 void SceneManager::ReadIndex() {
-    const fs::path scenes = fs::path(contentRoot_) / "scenes";
+    const fs::path scenes = fs::path(ContentRoot()) / "scenes";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(scenes, ec)) {
         if (entry.path().extension() == ".json" && entry.path().filename() != "index.json")
@@ -60,7 +55,7 @@ void SceneManager::ReadIndex() {
 }
 
 void SceneManager::Register(const std::string& name, const std::string& file) {
-    files_[name] = fs::path(file).is_absolute() ? file : (fs::path(contentRoot_) / file).string();
+    files_[name] = fs::path(file).is_absolute() ? file : (fs::path(ContentRoot()) / file).string();
 }
 
 bool SceneManager::Has(std::string_view name) const { return files_.find(name) != files_.end(); }
@@ -98,14 +93,14 @@ std::shared_ptr<SceneLoad> SceneManager::RequestLoadAsync(std::string_view name)
     load->name_ = std::string(name);
     load->file_ = FileOf(name);
     if (load->file_.empty()) {
-        Log::Get().Once(LogLevel::Warning, "no scene " + std::string(name),
-                        "authoring fault: there is no scene named \"" + std::string(name) + "\" in the build");
+        load->reason_ = "there is no scene named \"" + std::string(name) + "\" in the build";
+        Log::Get().Once(LogLevel::Warning, "no scene " + std::string(name), "authoring fault: " + load->reason_);
         load->failed_ = true;
         return load;
     }
     load->requestFrame_ = engine_.clock().frameCount;
     SceneLoad* raw = load.get();
-    const std::string root = contentRoot_;
+    const std::string root = ContentRoot();
     // Parsing and building touch only the new, detached objects: safe off the game thread.
     load->worker_ = std::thread([raw, root] {
         raw->result_ = SceneBuilder(root).BuildFile(raw->file_, &raw->buildProgress_);
@@ -125,11 +120,19 @@ bool SceneManager::LoadNow(std::string_view name) {
 }
 
 bool SceneManager::LoadFileNow(const std::string& file, const std::string& name) {
-    return SwitchIfParsed(SceneBuilder(contentRoot_).BuildFile(file), name);
+    AssertBetweenFrames();
+    return SwitchIfParsed(SceneBuilder(ContentRoot()).BuildFile(file), name);
 }
 
 bool SceneManager::LoadTextNow(const std::string& json, const std::string& name) {
-    return SwitchIfParsed(SceneBuilder(contentRoot_).BuildText(json, name), name);
+    AssertBetweenFrames();
+    return SwitchIfParsed(SceneBuilder(ContentRoot()).BuildText(json, name), name);
+}
+
+void SceneManager::AssertBetweenFrames() const {
+    Engine::AssertThreadRule(!engine_.InFrame() || applying_,
+                             "an immediate scene load inside a frame would delete the running component; use Load, "
+                             "which switches at the end of the frame");
 }
 
 bool SceneManager::SwitchIfParsed(BuiltScene scene, const std::string& name) {
@@ -157,6 +160,9 @@ void SceneManager::Poll() {
         if (!load->result_.parsed) {
             LogFaults(load->result_.faults);
             load->failed_ = true;
+            for (const SceneFault& fault : load->result_.faults)
+                load->reason_ += (load->reason_.empty() ? "" : "; ") + fault.Format();
+            if (load->reason_.empty()) load->reason_ = load->file_ + ": could not be built";
             continue;
         }
         load->done_ = true;
@@ -175,7 +181,9 @@ void SceneManager::ApplyPending() {
     }
     if (!pending_) return;
     pending_ = false;
+    applying_ = true;  // the end of the frame, where nothing is running: the one place a frame switches
     LoadFileNow(pendingFile_, pendingName_);
+    applying_ = false;
 }
 
 void SceneManager::Switch(BuiltScene scene, const std::string& name) {

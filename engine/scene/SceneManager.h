@@ -7,7 +7,9 @@
 //
 // A background load reports progress 0 to 0.9 while it builds; in the first frame after the build is
 // finished it reports done (progress 1), so the loading scene's own routine sees the done flag in that
-// frame, and the switch happens at the end of the same frame. Loading never touches the time scale.
+// frame, and the switch happens at the end of the same frame. A load that cannot finish (no scene of
+// that name, a file that is missing or not JSON) reports failed instead, with the reason, and is
+// never done: whoever waits on it must look at both. Loading never touches the time scale.
 #pragma once
 
 #include <atomic>
@@ -29,6 +31,10 @@ public:
     float progress() const { return done_ ? 1.0f : 0.9f * buildProgress_.load(); }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
+    // Done or failed: nothing more will happen to this load.
+    bool settled() const { return done_ || failed_; }
+    // Why it failed ("file: what is wrong"); empty unless failed.
+    const std::string& failureReason() const { return reason_; }
     const std::string& sceneName() const { return name_; }
 
 private:
@@ -40,6 +46,7 @@ private:
     uint64_t requestFrame_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    std::string reason_;
     BuiltScene result_;
     std::thread worker_;
 };
@@ -49,8 +56,10 @@ public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
-    void SetContentRoot(std::string root);  // re-reads the scene index
-    const std::string& ContentRoot() const { return contentRoot_; }
+    // The engine's content root (Engine::content()): setting it empties the asset caches and
+    // re-reads the scene index.
+    void SetContentRoot(std::string root);
+    const std::string& ContentRoot() const;
     void Register(const std::string& name, const std::string& file);
     bool Has(std::string_view name) const;
     std::string FileOf(std::string_view name) const;  // absolute; empty when unknown
@@ -62,10 +71,11 @@ public:
     bool RequestLoad(std::string_view name);
     // The same for a scene file given by path (tests, the automation driver's loadfile).
     bool RequestLoadFile(const std::string& file, const std::string& name);
-    // Starts a background load. An unknown name gives a load that has failed and never completes.
+    // Starts a background load. An unknown name gives a load that has already failed.
     std::shared_ptr<SceneLoad> RequestLoadAsync(std::string_view name);
-    // Builds and switches at once, between frames (start-up, tests). Returns false when the file is
-    // missing or not JSON; other faults are logged and the scene runs what it can.
+    // Builds and switches at once, between frames only (start-up, tests, tools; debug builds
+    // assert it). Returns false when the file is missing or not JSON; other faults are logged and
+    // the scene runs what it can.
     bool LoadNow(std::string_view name);
     bool LoadFileNow(const std::string& file, const std::string& name);
     bool LoadTextNow(const std::string& json, const std::string& name);
@@ -90,9 +100,9 @@ private:
     void Switch(BuiltScene scene, const std::string& name);
     bool SwitchIfParsed(BuiltScene scene, const std::string& name);
     void ReadIndex();
+    void AssertBetweenFrames() const;
 
     Engine& engine_;
-    std::string contentRoot_;
     std::map<std::string, std::string, std::less<>> files_;  // name -> absolute path
     std::string current_;
     std::string pendingFile_, pendingName_;
@@ -101,6 +111,7 @@ private:
     std::shared_ptr<SceneLoad> switchTo_;
     std::vector<SceneFault> lastFaults_;
     bool deterministic_ = false;
+    bool applying_ = false;
 };
 
 }  // namespace kd

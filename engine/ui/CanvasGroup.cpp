@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace kd {
@@ -34,6 +37,23 @@ GroupState GroupStateOf(const GameObject* object) {
     for (const GameObject* o = object; o; o = o->Parent())
         if (ApplyGroups(o, state)) break;
     return state;
+}
+
+}  // namespace kd
+
+namespace kd {
+
+Routine FadeAlpha(Ref<CanvasGroup> group, float from, float to, float seconds) {
+    group->alpha = from;
+    float elapsed = 0;
+    while (elapsed < seconds) {
+        co_await NextFrame{};
+        if (!group) co_return;
+        elapsed += Time::deltaTime();
+        const float t = seconds > 0 ? std::min(1.0f, elapsed / seconds) : 1.0f;
+        group->alpha = from + (to - from) * t;
+    }
+    group->alpha = to;
 }
 
 }  // namespace kd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace kd {
 
@@ -31,5 +32,12 @@ struct GroupState {
 bool ApplyGroups(const GameObject* object, GroupState& state);
 // The combined state for `object`, walking up its parents.
 GroupState GroupStateOf(const GameObject* object);
+
+// A timed routine (co_await it, or start it) that moves `group`'s alpha from `from` to `to` over
+// `seconds` of scaled game time, a step each frame, so it takes the same time at any frame rate.
+// It sets `from` at once (an empty group is an authoring fault there) and reaches `to` exactly in
+// the first frame at or past the duration. The group is looked up again after every wait: if it
+// has been destroyed meanwhile, the fade ends quietly.
+Routine FadeAlpha(Ref<CanvasGroup> group, float from, float to, float seconds);
 
 }  // namespace kd

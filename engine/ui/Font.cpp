@@ -6,6 +6,8 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace kd {
@@ -17,29 +19,45 @@ constexpr const char* kDebianFonts = "/usr/share/fonts/truetype/dejavu/";
 }  // namespace
 
 namespace {
-std::string FindFont(const char* file) {
-    const std::filesystem::path shipped = std::filesystem::path(KINDAY_CONTENT_DIR) / "fonts" / file;
-    std::error_code ec;
-    return std::filesystem::exists(shipped, ec) ? shipped.string() : std::string(kDebianFonts) + file;
+// The face shipped with the content (fonts/NAME in the content service), else the Debian file of
+// fonts-dejavu-core. Without an engine (tools that draw text alone) only the Debian file.
+Font& Face(const char* name) {
+    const std::string path = std::string("fonts/") + name;
+    if (!Engine::HasCurrent()) {
+        static std::map<std::string, std::unique_ptr<Font>> fallback;
+        auto& font = fallback[name];
+        if (!font) font = std::make_unique<Font>(std::string(kDebianFonts) + name);
+        return *font;
+    }
+    Content& content = Engine::Current().content();
+    return *content.Cached<Font>(path, [&](std::string&) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (content.Read(path, bytes, error)) return std::make_shared<Font>(content.FileName(path), std::move(bytes));
+        return std::make_shared<Font>(std::string(kDebianFonts) + name);
+    });
 }
 }  // namespace
 
-Font& Font::Default() {
-    static Font font(FindFont("DejaVuSans.ttf"));
-    return font;
-}
+Font& Font::Default() { return Face("DejaVuSans.ttf"); }
 
-Font& Font::Bold() {
-    static Font font(FindFont("DejaVuSans-Bold.ttf"));
-    return font;
+Font& Font::Bold() { return Face("DejaVuSans-Bold.ttf"); }
+
+Font::Font(const std::string& file, std::vector<uint8_t> bytes) : file_(file) {
+    data_.assign(bytes.begin(), bytes.end());
+    Init();
 }
 
 Font::Font(const std::string& file) : file_(file) {
     std::ifstream in(file, std::ios::binary);
     data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Init();
+}
+
+void Font::Init() {
     auto info = std::make_unique<stbtt_fontinfo>();
     if (data_.empty() || !stbtt_InitFont(info.get(), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-        Log::Get().Error("font " + file + " could not be read; texts will not show (install fonts-dejavu-core)");
+        Log::Get().Error("font " + file_ + " could not be read; texts will not show (install fonts-dejavu-core)");
         return;
     }
     stbtt_GetFontVMetrics(info.get(), &ascent_, &descent_, &lineGap_);

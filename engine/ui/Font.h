@@ -25,13 +25,16 @@ public:
         std::shared_ptr<const Bitmap> page;
     };
 
-    // The shared UI font: content/fonts/DejaVuSans.ttf when shipped beside the content, else the
-    // Debian path of fonts-dejavu-core. Missing font: Valid() is false and texts draw nothing.
+    // The shared UI font: fonts/DejaVuSans.ttf of the current engine's content when it ships one
+    // (cached there, so it lives as long as that engine's content), else the Debian path of
+    // fonts-dejavu-core. Missing font: Valid() is false and texts draw nothing.
     static Font& Default();
     // Its bold face (DejaVuSans-Bold.ttf, found the same way), for titles.
     static Font& Bold();
     // Loads a TrueType file; Valid() tells whether it worked.
     explicit Font(const std::string& file);
+    // A TrueType file already read; `file` names it.
+    Font(const std::string& file, std::vector<uint8_t> bytes);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -49,6 +52,7 @@ public:
     size_t PageCount() const { return pages_.size(); }
 
 private:
+    void Init();
     bool Place(int w, int h, int& x, int& y);
 
     std::string file_;

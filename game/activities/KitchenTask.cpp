@@ -9,6 +9,7 @@
 #include "game/dialogue/ChatBox.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelRules.h"
 #include "game/level/Peers.h"
 #include "game/level/Reference.h"
 #include "game/player/CameraLerp.h"
@@ -43,29 +44,62 @@ void KitchenTask::OnTriggerEnter(kd::Collider* other) {
     else if (WalkAfterTalk) StartWalkers();
 }
 
+// A companion whose scene data is faulty (no walker, no slot left in the dialogue box) is logged
+// once and skipped; the others go on and the talk still opens, so the player is never left
+// without controls by a companion.
+template <class Fn>
+void KitchenTask::EachCompanion(const char* where, Fn&& fn) {
+    for (size_t i = 0; i < WalkModels.size(); ++i) {
+        try {
+            fn(WalkModels[i], i);
+        } catch (...) {
+            kd::ReportFault(this, std::string(where) + ", WalkModels[" + std::to_string(i) + "]", std::current_exception());
+        }
+    }
+}
+
 void KitchenTask::HandWalkersToTheBox() {
     auto box = GM->gameObject()->GetComponent<ChatBox>();
     box->WalkAfterChat = true;
-    for (size_t i = 0; i < WalkModels.size(); ++i) {
-        AIWalk& walk = WalkModels[i];
+    EachCompanion("OnTriggerEnter", [&](AIWalk& walk, size_t i) {
         walk.Model->GetComponent<NavMeshTest>()->Destination = walk.Destination.Get();
         if (Dialogue) At(box->Models, static_cast<int>(i), "ChatBox.Models") = walk.Model.Get();
-    }
+    });
     TheOne<ChatBox>()->WalkAfterChat = true;
 }
 
 void KitchenTask::StartWalkers() {
-    for (AIWalk& walk : WalkModels) {
+    EachCompanion("OnTriggerEnter", [](AIWalk& walk, size_t) {
         NavMeshTest& walker = *walk.Model->GetComponent<NavMeshTest>();
         walker.Destination = walk.Destination.Get();
         walk.Model->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
         walker.SetEnabled(true);
-    }
+    });
 }
 
 kd::Routine KitchenTask::WaitforTask() {
     GM->CharacterControlsOff();
     if (RootMotion) GM->Player->GetComponent<kd::Animator>()->applyRootMotion = true;
+    StartCameraMoves();
+    co_await kd::WaitForSeconds{waitTime};
+    if (chatPosition) tempPlayer->SetRotation(chatPosition->Rotation());
+    if (!TaskAnim.Empty()) PlayClipState(*tempPlayer->GetComponent<kd::Animator>(), TaskAnim);
+    else if (const LevelRule* rule = RuleOf(GM->Level); rule && rule->trayReset) tempPlayer->GetComponent<kd::Animator>()->SetBool("tray", false);
+    if (OnCar) {
+        GM->Car->GetComponent<kd::Rigidbody>()->drag = kBrakeDrag;
+        GM->VehicleCanvas->SetEnabled(false);
+        Invoke("RideAgain", kBrakeSeconds);
+    }
+    GM->Player->GetComponent<PlayerAnimationC>()->SetEnabled(true);
+    GM->Player->GetComponent<PlayerInputControllerC>()->SetEnabled(true);
+    GM->Player->GetComponent<PlayerMove>()->SetEnabled(true);
+    co_await kd::WaitForSeconds{kListDelay};
+    Enable();
+    Disable();
+}
+
+// Outside the routine, so no reference to the camera is held across its waits.
+void KitchenTask::StartCameraMoves() {
     kd::GameObject& camera = *GM->MainCamera;
     if (Camlerp) {
         CameraLerp& glide = *camera.GetComponent<CameraLerp>();
@@ -79,21 +113,6 @@ kd::Routine KitchenTask::WaitforTask() {
     };
     if (CamMoveLeft) startArc(*camera.GetComponent<CameraMoveLeft>());
     if (CamMoveRight) startArc(*camera.GetComponent<CameraMoveRight>());
-    co_await kd::WaitForSeconds{waitTime};
-    if (chatPosition) tempPlayer->SetRotation(chatPosition->Rotation());
-    if (!TaskAnim.Empty()) PlayClipState(*tempPlayer->GetComponent<kd::Animator>(), TaskAnim);
-    else if (GM->Level == kTrayLevel) tempPlayer->GetComponent<kd::Animator>()->SetBool("tray", false);
-    if (OnCar) {
-        GM->Car->GetComponent<kd::Rigidbody>()->drag = kBrakeDrag;
-        GM->VehicleCanvas->SetEnabled(false);
-        Invoke("RideAgain", kBrakeSeconds);
-    }
-    GM->Player->GetComponent<PlayerAnimationC>()->SetEnabled(true);
-    GM->Player->GetComponent<PlayerInputControllerC>()->SetEnabled(true);
-    GM->Player->GetComponent<PlayerMove>()->SetEnabled(true);
-    co_await kd::WaitForSeconds{kListDelay};
-    Enable();
-    Disable();
 }
 
 kd::Routine KitchenTask::LateEnablesDisables() {

@@ -52,7 +52,6 @@ public:
     static constexpr float kBrakeSeconds = 2.0f;
     static constexpr float kBrakeDrag = 6.0f;
     static constexpr float kRideDrag = 0.05f;
-    static constexpr int kTrayLevel = 2;
 
     void Start() override;
     void OnTriggerEnter(kd::Collider* other) override;
@@ -67,7 +66,10 @@ public:
 
 private:
     friend struct KitchenTaskRegistration;
+    template <class Fn>
+    void EachCompanion(const char* where, Fn&& fn);
     void HandWalkersToTheBox();
+    void StartCameraMoves();
     void StartWalkers();
 
     kd::Ref<kd::GameObject> tempPlayer;  // the object whose collider entered

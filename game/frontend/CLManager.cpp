@@ -8,6 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/frontend/ClickSound.h"
 #include "game/frontend/PrefKeys.h"
+#include "game/level/LevelRules.h"
+#include "game/level/ObjectLists.h"
 
 namespace kinday {
 
@@ -22,9 +24,9 @@ void CLManager::Start() {
         const int level = static_cast<int>(i);
         auto image = child->GetComponent<kd::Image>();
         if (level < saved) {
-            image->sprite = levelIcons.at(i);
+            image->sprite = At(levelIcons, level, "CLManager.levelIcons");
         } else if (level == saved) {
-            image->sprite = levelIcons.at(i);
+            image->sprite = At(levelIcons, level, "CLManager.levelIcons");
             child->GetComponent<kd::Animator>()->SetEnabled(true);
         } else {
             image->sprite = Lock;
@@ -72,7 +74,7 @@ void CLManager::reset() {
 KD_REGISTER(CLManager) {
     t.Field("levelID", &CLManager::levelID);
     t.Field("levelKey", &CLManager::levelKey);
-    t.Field("levelIcons", &CLManager::levelIcons);
+    t.Field("levelIcons", &CLManager::levelIcons).AtLeast(static_cast<size_t>(LevelCount()), "one icon per level");
     t.Field("Lock", &CLManager::Lock);
     t.Field("levelCanvas", &CLManager::levelCanvas);
     t.Field("bar", &CLManager::bar);

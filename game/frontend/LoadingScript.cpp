@@ -13,9 +13,14 @@ kd::Routine LoadingScript::Load() {
     kd::Time::SetTimeScale(1);
     co_await kd::WaitForSeconds{kPauseSeconds};
     std::shared_ptr<kd::SceneLoad> load = kd::SceneManager::LoadAsync(sceneToLoad);
-    while (!load->isDone()) {
+    while (!load->settled()) {
         ShowLoadProgress(*loadingFiller->GetComponent<kd::Image>(), load->progress());
         co_await kd::NextFrame{};
+    }
+    if (load->failed()) {
+        ReportFailedLoad(*load, "going back to the menu");
+        kd::SceneManager::Load(kFallbackScene);
+        co_return;
     }
     kd::Log::Get().Info("loading is complete");
     kd::Destroy(&*loadingObj);

@@ -1,5 +1,6 @@
 // The loading scene: after a short pause, loads the gameplay scene in the background and mirrors
-// the load's progress on a bar (shown full from 0.9 on).
+// the load's progress on a bar (shown full from 0.9 on). A load that fails is logged with its
+// reason and the player goes back to the menu, a scene that exists.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ public:
     std::string sceneToLoad;                // the scene data names it ("Day_Scene")
 
     static constexpr float kPauseSeconds = 1.5f;
+    static constexpr const char* kFallbackScene = "MainMenu";
 
     void Start() override;
 

@@ -43,9 +43,13 @@ void MainMenu::PlayLevel() {
 kd::Routine MainMenu::LoadingNextScene() {
     LoadNext->SetActive(true);
     std::shared_ptr<kd::SceneLoad> load = kd::SceneManager::LoadAsync(sceneToLoad);
-    while (!load->isDone()) {
+    while (!load->settled()) {
         ShowLoadProgress(*loadingFiller, load->progress());
         co_await kd::NextFrame{};
+    }
+    if (load->failed()) {
+        ReportFailedLoad(*load, "staying on the menu");
+        LoadNext->SetActive(false);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "game/level/GameManager.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +17,7 @@
 #include "game/frontend/ClickSound.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelEnbalesDisables.h"
+#include "game/level/LevelRules.h"
 #include "game/level/Peers.h"
 #include "game/level/Quest.h"
 #include "game/player/PlayerTexture.h"
@@ -32,10 +32,10 @@ namespace {
 constexpr const char* kLevelSelectionScene = "LevelSelector";
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kHomeScene = "SplashScreen";
-constexpr int kRatingEvery = 5;
-constexpr int kLastLevel = 29;
 
-kd::CanvasGroup& GroupOf(kd::Image& image) { return *image.gameObject()->GetComponent<kd::CanvasGroup>(); }
+// A weak reference: the fades look the group up again after every frame, so an image destroyed
+// mid-fade ends its fade instead of leaving it writing into a deleted component.
+kd::Ref<kd::CanvasGroup> GroupOf(kd::Image& image) { return image.gameObject()->GetComponent<kd::CanvasGroup>().Get(); }
 
 // Bytes in the UTF-8 character that starts with `lead`, so typing never shows half a character.
 size_t CharacterLength(unsigned char lead) {
@@ -45,9 +45,12 @@ size_t CharacterLength(unsigned char lead) {
     return 1;
 }
 
-bool KeepsEndingView(int level) {
-    constexpr std::array kLevels{0, 7, 11, 18, 20, 28};
-    return std::find(kLevels.begin(), kLevels.end(), level) != kLevels.end();
+// Levels past the table follow the defaults: no level-specific set-up, the success and failure
+// cameras, the Win panel.
+const LevelRule& RuleOrDefault(int level) {
+    static const LevelRule kDefault{};
+    const LevelRule* rule = RuleOf(level);
+    return rule ? *rule : kDefault;
 }
 
 }  // namespace
@@ -98,18 +101,14 @@ void GameManager::Update() {
 }
 
 void GameManager::LetsView() {
-    GroupOf(*StartView).alpha = 1;
+    GroupOf(*StartView)->alpha = 1;
     StartView->gameObject()->SetActive(true);
     StartCoroutine(ViewRoutine());
 }
 
 kd::Routine GameManager::ViewRoutine() {
-    kd::CanvasGroup& group = GroupOf(*StartView);
-    while (group.alpha > 0) {
-        group.alpha = std::max(0.0f, group.alpha - 0.01f);
-        co_await kd::WaitForSeconds{0.0005f};
-    }
-    StartView->gameObject()->SetActive(false);
+    co_await kd::FadeAlpha(GroupOf(*StartView), 1, 0, kViewFadeSeconds);
+    if (StartView) StartView->gameObject()->SetActive(false);
 }
 
 void GameManager::GuiOn() {
@@ -160,25 +159,15 @@ void GameManager::ImageFade() { StartCoroutine(fading()); }
 
 kd::Routine GameManager::fading() {
     f_Image->gameObject()->SetActive(true);
-    kd::CanvasGroup& group = GroupOf(*f_Image);
-    group.alpha = 0;
-    for (int i = 0; i < 21; ++i) {
-        group.alpha += 0.05f;
-        co_await kd::WaitForSeconds{0.005f};
-    }
-    co_await kd::WaitForSeconds{1.0f};
-    StartCoroutine(unFading());
+    co_await kd::FadeAlpha(GroupOf(*f_Image), 0, 1, kFadeSeconds);
+    co_await kd::WaitForSeconds{kFadeHoldSeconds};
+    if (f_Image) StartCoroutine(unFading());
 }
 
 kd::Routine GameManager::unFading() {
     f_Image->gameObject()->SetActive(true);
-    kd::CanvasGroup& group = GroupOf(*f_Image);
-    group.alpha = 1;
-    for (int i = 0; i < 21; ++i) {
-        group.alpha -= 0.05f;
-        co_await kd::WaitForSeconds{0.005f};
-    }
-    f_Image->gameObject()->SetActive(false);
+    co_await kd::FadeAlpha(GroupOf(*f_Image), 1, 0, kFadeSeconds);
+    if (f_Image) f_Image->gameObject()->SetActive(false);
 }
 
 void GameManager::LevelInstructions() { StartCoroutine(Instructions()); }
@@ -207,10 +196,13 @@ void GameManager::StartOk() {
     Instruction->SetActive(false);
     PopupCanvas->gameObject()->SetActive(false);
     GuiOn();
-    if (Level == 4 || Level == 14) CarControls();
-    else if (Level == 8) KickControls->SetActive(true);
-    else CharacterControls();
-    if (Level == 27) {
+    const LevelRule& rule = RuleOrDefault(Level);
+    switch (rule.controls) {
+        case StartControls::Driving: CarControls(); break;
+        case StartControls::Kick: KickControls->SetActive(true); break;
+        case StartControls::Walking: CharacterControls(); break;
+    }
+    if (rule.walkGroundStudents) {
         for (const auto& student : WalkGroundStudents) {
             student->GetComponent<kd::NavMeshAgent>()->SetEnabled(true);
             student->GetComponent<NavMeshTest>()->SetEnabled(true);
@@ -232,52 +224,26 @@ void GameManager::InfoOk() {
     kd::Time::SetTimeScale(1);
 }
 
-void GameManager::Outfit(void (PlayerTexture::*wear)()) { ((*gameObject()->GetComponent<PlayerTexture>()).*wear)(); }
-
-void GameManager::LevelRequirement() {
-    switch (Level) {
-        case 0: Outfit(&PlayerTexture::Texture1); break;
-        case 1: LevelPositions(); Outfit(&PlayerTexture::Texture1); break;
-        case 2: Outfit(&PlayerTexture::Texture1); break;
-        case 3: case 6: case 12: case 13: Outfit(&PlayerTexture::Texture2); LevelPositions(); break;
-        case 4:
-            MainCamera->SetActive(false);
-            CarCamera->SetActive(true);
-            Outfit(&PlayerTexture::Texture2);
-            break;
-        case 5: Outfit(&PlayerTexture::Texture2); break;
-        case 7: case 9: case 10: case 11: case 15:
-        case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
-            LevelPositions();
-            Outfit(&PlayerTexture::Texture2);
-            break;
-        case 8:
-            MainCamera->SetActive(false);
-            LevelPositions();
-            Outfit(&PlayerTexture::Texture2);
-            break;
-        case 14:
-            Outfit(&PlayerTexture::Texture2);
-            MainCamera->SetActive(false);
-            CarCamera->SetActive(true);
-            LevelPositions();
-            break;
-        case 16: case 17: case 19: case 21: LevelPositions(); Outfit(&PlayerTexture::Texture3); break;
-        case 18:
-            MainCamera->SetActive(true);
-            LevelPositions();
-            Outfit(&PlayerTexture::Texture3);
-            break;
-        case 20: Outfit(&PlayerTexture::Texture3); break;
-        default: break;
+void GameManager::Wear(Outfit outfit) {
+    PlayerTexture& texture = *gameObject()->GetComponent<PlayerTexture>();
+    switch (outfit) {
+        case Outfit::Texture1: texture.Texture1(); break;
+        case Outfit::Texture2: texture.Texture2(); break;
+        case Outfit::Texture3: texture.Texture3(); break;
+        case Outfit::None: break;
     }
 }
 
-void GameManager::PlayerUniform() {
-    if (Level >= 11 && Level <= 16) Outfit(&PlayerTexture::Texture3);
-    else if (Level >= 0 && Level <= 2) Outfit(&PlayerTexture::Texture1);
-    else Outfit(&PlayerTexture::Texture2);
+void GameManager::LevelRequirement() {
+    const LevelRule* rule = RuleOf(Level);
+    if (!rule) return;
+    if (rule->walkingCamera != WalkingCamera::Unchanged) MainCamera->SetActive(rule->walkingCamera == WalkingCamera::On);
+    if (rule->drivingCamera) CarCamera->SetActive(true);
+    Wear(rule->outfit);
+    if (rule->placed) LevelPositions();
 }
+
+void GameManager::PlayerUniform() { Wear(RuleOrDefault(Level).uniformOutfit); }
 
 void GameManager::ButtonClick() { PlayClickIfSoundOn(*this, Click, kClickVolume); }
 
@@ -302,7 +268,7 @@ void GameManager::Chatting() {
 void GameManager::LevelComplete() {
     GuiOff();
     DeactivateAll(CharacterGUI);
-    if (kd::Stored().GetInt(prefs::kRated) != 1 && Level >= 1 && Level % kRatingEvery == 0) {
+    if (kd::Stored().GetInt(prefs::kRated) != 1 && RuleOrDefault(Level).ratingPrompt) {
         // The prompt calls Success once the player has answered or put it off.
         RateUs->SetActive(true);
         return;
@@ -313,7 +279,8 @@ void GameManager::LevelComplete() {
 void GameManager::Success() { StartCoroutine(LevelSuccessful()); }
 
 kd::Routine GameManager::LevelSuccessful() {
-    if (!KeepsEndingView(Level)) {
+    const LevelRule& rule = RuleOrDefault(Level);
+    if (!rule.keepsEndingView) {
         SuccessFailCam->SetActive(true);
         MainCamera->SetActive(false);
     }
@@ -323,7 +290,7 @@ kd::Routine GameManager::LevelSuccessful() {
     // panel's buttons still choose what "Level" plays next.
     if (Level + 1 > kd::Stored().GetInt(prefs::kSavedLevel)) kd::Stored().SetInt(prefs::kSavedLevel, Level + 1);
     HideBanner();
-    if (Level == kLastLevel) {
+    if (rule.ownEndPanel) {
         WinEnd->SetActive(true);
         co_await kd::WaitForSeconds{1.0f};
         WinEndText->gameObject()->SetActive(true);
@@ -338,7 +305,7 @@ kd::Routine GameManager::LevelSuccessful() {
 void GameManager::failLevel() { StartCoroutine(LevelFailed()); }
 
 kd::Routine GameManager::LevelFailed() {
-    if (Level != 2) {
+    if (!RuleOrDefault(Level).keepsViewOnLoss) {
         SuccessFailCam->SetActive(true);
         MainCamera->SetActive(false);
     }
@@ -386,7 +353,7 @@ void GameManager::HideBanner() {
 struct GameManagerRegistration {
     static void Fields(kd::TypeBuilder<GameManager>& t) {
         using G = GameManager;
-        t.Field("LevelZones", &G::LevelZones);
+        t.Field("LevelZones", &G::LevelZones).AtLeast(static_cast<size_t>(LevelCount()), "one zone per level");
         t.Field("MainCamera", &G::MainCamera);
         t.Field("Car", &G::Car);
         t.Field("SuccessFailCam", &G::SuccessFailCam);

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelRules.h"
 #include "game/level/ObjectLists.h"
 
 namespace kinday {
@@ -66,6 +67,12 @@ public:
 
     static constexpr float kClickVolume = 0.8f;
     static constexpr float kLetterTime = 0.05f;  // seconds per typed letter of the instruction
+    // The fades by time, so they last as long at 30 or 120 frames a second as at 60, where they
+    // were designed as a step a frame: the opening view a hundred steps of 0.01, the screen fade
+    // twenty-one steps of 0.05 each way around a one-second hold.
+    static constexpr float kViewFadeSeconds = 100.0f / 60.0f;
+    static constexpr float kFadeSeconds = 21.0f / 60.0f;
+    static constexpr float kFadeHoldSeconds = 1.0f;
 
     void Start() override;
     void Update() override;
@@ -113,7 +120,7 @@ public:
 
 private:
     friend struct GameManagerRegistration;
-    void Outfit(void (PlayerTexture::*wear)());
+    void Wear(Outfit outfit);
     void TrackOnMap(kd::GameObject* object);
 
     kd::Ref<LevelEnbalesDisables> PlayerPosition;  // the current zone's configuration

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelRules.h"
 #include "game/level/Peers.h"
 
 namespace kinday {
@@ -28,18 +29,20 @@ void LevelFinisher::OnTriggerEnter(kd::Collider* other) {
         GM->GuiOff();
         if (Position) arriving.SetRotation(Position->Rotation());
         if (!Anim.Empty()) PlayClipState(*arriving.GetComponent<kd::Animator>(), Anim);
-        if (GM->Level == kRaceLevel) StopRacers();
+        StopRacersOnARaceLevel();
         StartCoroutine(WinLevel());
     }
     if (arriving.CompareTag("OtherPlayers")) {
         // Started on the driver: this finisher is gone at the end of the frame, its routines with it.
         GM->failLevel();
-        if (GM->Level == kRaceLevel) StopRacers();
+        StopRacersOnARaceLevel();
         kd::Destroy(gameObject());
     }
 }
 
-void LevelFinisher::StopRacers() {
+void LevelFinisher::StopRacersOnARaceLevel() {
+    const LevelRule* rule = RuleOf(GM->Level);
+    if (!rule || !rule->stopsRacers) return;
     for (const auto& racer : Racers) CallOp(Peer(*racer, "RacerJump"), "Stop");
 }
 

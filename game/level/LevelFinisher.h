@@ -25,7 +25,6 @@ public:
     ObjectList Racers;         // the race opponents, each with a RacerJump
 
     static constexpr float kCarBrakeDrag = 6.0f;
-    static constexpr int kRaceLevel = 20;
 
     void Start() override;
     void OnTriggerEnter(kd::Collider* other) override;
@@ -35,7 +34,7 @@ public:
 
 private:
     friend struct LevelFinisherRegistration;
-    void StopRacers();
+    void StopRacersOnARaceLevel();
 
     kd::Ref<kd::GameObject> Position;   // optional: the rotation the arriving player is turned to
     kd::Asset<kd::AnimationClip> Anim;  // optional: its name is the state the arriving player plays

@@ -34,6 +34,10 @@ T& At(std::vector<T>& table, int index, const char* tableName) {
                                  std::to_string(table.size()) + ")"};
     return table[static_cast<size_t>(index)];
 }
+template <class T>
+const T& At(const std::vector<T>& table, int index, const char* tableName) {
+    return At(const_cast<std::vector<T>&>(table), index, tableName);
+}
 
 // The scene's single T, inactive objects included; an authoring fault when there is none.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelRules.h"
 
 namespace kinday {
 
@@ -20,7 +21,7 @@ void Success::Update() {
 
 KD_REGISTER(Success) {
     t.Field("GM", &Success::GM);
-    t.Field("Target", &Success::Target);
+    t.Field("Target", &Success::Target).AtLeast(static_cast<size_t>(LevelCount()), "one point per level");
 }
 
 }  // namespace kinday

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/level/ObjectLists.h"
 #include "game/player/Driver.h"
 #include "game/player/FollowCamera.h"
 #include "game/player/RPGCamera.h"
@@ -17,7 +18,7 @@ float CamStyleMove::ClampAngle(float angle, float min, float max) { return follo
 void CamStyleMove::Awake() {
     CamMoveSpeed = kStartSpeed;  // whatever the scene data says
     GM = FindDriver();
-    x = CM.at(DriverLevel(GM.Get())).InitialSpeed;
+    x = At(CM, DriverLevel(GM.Get()), "CamStyleMove.CM").InitialSpeed;
     y = 0;
     if (auto body = gameObject()->GetComponent<kd::Rigidbody>()) body->freezeRotation = true;
 }
@@ -34,7 +35,7 @@ void CamStyleMove::Update() {
 
     const float step = CamMoveSpeed * kd::Time::deltaTime();
     // The direction is chosen anew each frame, so the yaw overshoots and settles as the speed runs out.
-    if (x > CM.at(DriverLevel(GM.Get())).FinalSpeed) x -= step;
+    if (x > At(CM, DriverLevel(GM.Get()), "CamStyleMove.CM").FinalSpeed) x -= step;
     else x += step;
     CamMoveSpeed -= CamStopSpeed * kd::Time::deltaTime();
     follow::Drag(x, y, xSpeed, ySpeed, yMinLimit, yMaxLimit);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "game/level/ObjectLists.h"
 #include "game/player/Driver.h"
 
 namespace kinday {
@@ -13,8 +14,9 @@ void PlayerTexture::Start() {
 
 void PlayerTexture::TakeRenderers() {
     // The renderer is chosen once; the texture index is read again at every change of outfit.
-    rend = Player.at(ShopCharacterIn(Player.size(), "PlayerTexture.Player"))->GetComponent<kd::MeshRenderer>().Get();
-    rend2 = Player.at(1)->GetComponent<kd::MeshRenderer>().Get();
+    const int chosen = ShopCharacterIn(Player.size(), "PlayerTexture.Player");
+    rend = At(Player, chosen, "PlayerTexture.Player")->GetComponent<kd::MeshRenderer>().Get();
+    rend2 = At(Player, kSecondModel, "PlayerTexture.Player")->GetComponent<kd::MeshRenderer>().Get();
 }
 
 void PlayerTexture::Update() {
@@ -24,22 +26,23 @@ void PlayerTexture::Update() {
     if (input.GetKey("T")) Texture2();
 }
 
-void PlayerTexture::Texture1() { Wear(tex1); }
-void PlayerTexture::Texture2() { Wear(tex2); }
-void PlayerTexture::Texture3() { Wear(tex3); }
+void PlayerTexture::Texture1() { Wear(tex1, "PlayerTexture.tex1"); }
+void PlayerTexture::Texture2() { Wear(tex2, "PlayerTexture.tex2"); }
+void PlayerTexture::Texture3() { Wear(tex3, "PlayerTexture.tex3"); }
 
-void PlayerTexture::Wear(const std::vector<kd::Asset<kd::TextureFile>>& set) {
+void PlayerTexture::Wear(const std::vector<kd::Asset<kd::TextureFile>>& set, const char* name) {
     // The level driver dresses the player from its own start, which may come before this one's.
     if (!rend || !rend2) TakeRenderers();
-    rend->SetMainTexture(set.at(ShopCharacterIn(set.size(), "PlayerTexture's outfit set")).path);
-    rend2->SetMainTexture(set.at(1).path);
+    rend->SetMainTexture(At(set, ShopCharacterIn(set.size(), "PlayerTexture's outfit set"), name).path);
+    rend2->SetMainTexture(At(set, kSecondModel, name).path);
 }
 
 KD_REGISTER(PlayerTexture) {
-    t.Field("Player", &PlayerTexture::Player);
-    t.Field("tex1", &PlayerTexture::tex1);
-    t.Field("tex2", &PlayerTexture::tex2);
-    t.Field("tex3", &PlayerTexture::tex3);
+    constexpr size_t kModels = PlayerTexture::kSecondModel + 1;
+    t.Field("Player", &PlayerTexture::Player).AtLeast(kModels, "the chosen model and model 1");
+    t.Field("tex1", &PlayerTexture::tex1).AtLeast(kModels, "one texture per model");
+    t.Field("tex2", &PlayerTexture::tex2).AtLeast(kModels, "one texture per model");
+    t.Field("tex3", &PlayerTexture::tex3).AtLeast(kModels, "one texture per model");
     t.Field("rend", &PlayerTexture::rend);
     t.Field("rend2", &PlayerTexture::rend2);
     t.Op("Texture1", &PlayerTexture::Texture1);

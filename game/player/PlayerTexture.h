@@ -20,6 +20,8 @@ public:
     kd::Ref<kd::MeshRenderer> rend;                  // the chosen model's renderer, taken on start
     kd::Ref<kd::MeshRenderer> rend2;                 // model 1's renderer, taken on start
 
+    static constexpr int kSecondModel = 1;  // always dressed too, so every list needs two entries
+
     void Start() override;
     // Development keys (with the dev shortcuts on): O holds outfit 1, T outfit 2.
     void Update() override;
@@ -29,7 +31,7 @@ public:
 
 private:
     void TakeRenderers();
-    void Wear(const std::vector<kd::Asset<kd::TextureFile>>& set);
+    void Wear(const std::vector<kd::Asset<kd::TextureFile>>& set, const char* name);
 };
 
 }  // namespace kinday

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/level/ObjectLists.h"
 #include "game/player/Driver.h"
 #include "game/player/FollowCamera.h"
 
@@ -14,7 +15,7 @@ float RPGCamera::ClampAngle(float angle, float min, float max) { return follow::
 void RPGCamera::Awake() {
     val = kVal;
     GM = FindDriver();
-    x = LevelRotation.at(DriverLevel(GM.Get()));
+    x = At(LevelRotation, DriverLevel(GM.Get()), "RPGCamera.LevelRotation");
     y = 0;
     if (auto body = gameObject()->GetComponent<kd::Rigidbody>()) body->freezeRotation = true;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AutoplayRun.h"
 #include "engine/platform/Services.h"
 #include "engine/scene/SceneFile.h"

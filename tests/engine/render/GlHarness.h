@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Bitmap.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -52,7 +53,8 @@ protected:
         }
         backendRaw_ = backend.get();
         EXPECT_EQ(backendRaw_->DrainErrors(), 0u) << "setting up raised GL errors";
-        renderer_ = std::make_unique<Renderer>(std::move(backend), "/nonexistent-content");
+        content_.SetRoot("/nonexistent-content");
+        renderer_ = std::make_unique<Renderer>(std::move(backend), content_);
         return true;
     }
 
@@ -71,6 +73,7 @@ protected:
     }
 
     std::unique_ptr<Window> window_;
+    Content content_;  // absolute texture paths only: generated test images
     std::unique_ptr<Renderer> renderer_;
     GlBackend* backendRaw_ = nullptr;
     std::string skipReason_;

@@ -399,7 +399,7 @@ TEST(UiDrawTest, SpritesDecodeFromContentAndAreShared) {
     EXPECT_EQ(std::vector<uint8_t>(bitmap->rgba.begin(), bitmap->rgba.end()), std::vector<uint8_t>(pixels, pixels + 16));
     EXPECT_EQ(Images::Load("sprites/dot.png"), bitmap);
     EXPECT_EQ(Images::Load("sprites/missing.png", &error), nullptr);
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
     EXPECT_EQ(Images::Load("sprites/broken.png", &error), nullptr);
     EXPECT_NE(error.find("not a readable image"), std::string::npos);
 

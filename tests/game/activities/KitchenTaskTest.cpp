@@ -72,6 +72,42 @@ TEST(KitchenTaskEntry, OneEntryRunsTheTimelineFromControlsOffToTheLateLists) {
     EXPECT_FALSE(w.PlayerAnimator().applyRootMotion);
 }
 
+// A faulty companion (no walker; more companions than walker slots in the dialogue box) is
+// logged once and skipped: the talk opens all the same and the sound companion is handed over.
+TEST(KitchenTaskEntry, AFaultyCompanionIsLoggedOnceAndTheTalkStillOpens) {
+    struct Case {
+        const char* name;
+        kd::Json walkModels;
+        kd::Json boxModels;
+        const char* fault;
+        size_t s1Slot;  // where the sound companion lands in the box
+    };
+    const kd::Json toMother = "Zones/Zone3/Mother";
+    for (const Case& c : {Case{"no walker", {{{"Model", "Bystander"}, {"Destination", toMother}}, {{"Model", "Students/S1"}, {"Destination", toMother}}},
+                               {nullptr, nullptr}, "WalkModels[0]: no NavMeshTest where one is needed", 1},
+                          Case{"too few slots", {{{"Model", "Students/S1"}, {"Destination", toMother}}, {{"Model", "Students/S2"}, {"Destination", toMother}}},
+                               {nullptr}, "WalkModels[1]: ChatBox.Models has no entry 1 (it holds 1)", 0}}) {
+        SCOPED_TRACE(c.name);
+        TaskWorld w;
+        w.LoadDay(3, [&](kd::Json& s) {
+            NoInstruction(s, 3);
+            ComponentJson(s, "Zones/Zone3/Kitchen", "KitchenTask").update({{"Dialogue", true}, {"WalkAfterTalk", true}, {"WalkModels", c.walkModels}});
+            ComponentJson(s, "Driver", "ChatBox")["Models"] = c.boxModels;
+        });
+        w.Step();
+        w.GM().CharacterControls();
+        w.MoveTo("Player", kKitchen);
+        EXPECT_TRUE(w.Active("UI/DialogBox")) << "the talk opens";
+        EXPECT_EQ(w.Find("Students/S1")->GetComponent<NavMeshTest>()->Destination.Get(), w.Find("Zones/Zone3/Mother"));
+        EXPECT_EQ(w.Box().Models[c.s1Slot].Get(), w.Find("Students/S1"));
+        w.MoveTo("Player", {50, 0, 50});
+        w.MoveTo("Player", kKitchen);
+        int logged = 0;
+        for (const kd::LogLine& line : kd::Log::Get().Since(0)) logged += line.text.find(c.fault) != std::string::npos;
+        EXPECT_EQ(logged, 1) << c.fault;
+    }
+}
+
 TEST(KitchenTaskEntry, ALateStepShorterThanTheEarlyOneAppliesTheLateListsFirst) {
     TaskWorld w;
     w.Open({{"Dialogue", false}, {"CamMoveLeft", false}, {"waitTime", 1}, {"LateWaitTime", 0.5},

@@ -4,11 +4,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/Automation.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Toggle.h"
 #include "game/frontend/LoadBar.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/MusicOn.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/frontend/FrontEndWorld.h"
@@ -212,6 +214,28 @@ TEST_F(FrontEnd, LoadingWaitsThenLoadsTheGameplaySceneInTheBackground) {
     EXPECT_NE(world.Find("GameplayRoot"), nullptr);
 }
 
+// A scene that cannot be built must not leave a loading bar waiting for ever: the loading screen
+// says why and goes back to the menu, and the menu hides its bar and stays usable.
+TEST_F(FrontEnd, ABackgroundLoadThatFailsIsLoggedWithItsReasonAndNobodyWaitsForIt) {
+    const std::string broken = std::string(KINDAY_TEST_FIXTURES) + "/frontend/unparsable_scene.json";
+    world.engine.scenes().Register("Day_Scene", broken);
+    ASSERT_TRUE(world.engine.scenes().LoadNow("Loading"));
+    world.Step(100);
+    EXPECT_TRUE(world.Logged("could not load the scene \"Day_Scene\": " + broken)) << world.Scene();
+    EXPECT_TRUE(world.Logged("going back to the menu"));
+    EXPECT_EQ(world.Scene(), "MainMenu");
+
+    const std::string next = world.Find("MainCanvas")->GetComponent<MainMenu>()->sceneToLoad;
+    world.engine.scenes().Register(next, broken);
+    world.Click("MainCanvas/Buttons/Play");
+    ASSERT_EQ(world.Scene(), "MainMenu");
+    EXPECT_TRUE(world.Find("LoadNext")->activeSelf());
+    world.Step(3);
+    EXPECT_FALSE(world.Find("LoadNext")->activeSelf());
+    EXPECT_TRUE(world.Logged("could not load the scene \"" + next + "\""));
+    EXPECT_EQ(world.Scene(), "MainMenu");
+}
+
 TEST_F(FrontEnd, ALoadBarShowsFullFromNineTenths) {
     GameObject* bar = world.Create("Bar");
     auto* image = bar->AddComponent<kd::Image>();
@@ -292,6 +316,24 @@ TEST_F(LevelGrid, ResetAsksFirstThenReloadsWithOnlyLevelZeroOpen) {
     EXPECT_TRUE(Pulses(0));
     EXPECT_EQ(Sprite(1), "sprites/lock.png");
     EXPECT_TRUE(world.prefs().All().empty());
+}
+
+// An icon list shorter than the levels is a fault that names the field, when the scene loads and
+// when the grid reaches the missing icon, never the library's range error.
+TEST_F(LevelGrid, AShortIconListIsAnAuthoringFaultNamingTheField) {
+    kd::Json scene;
+    std::string error;
+    ASSERT_TRUE(kd::ParseJsonFile(world.engine.scenes().FileOf("LevelSelector"), scene, error)) << error;
+    for (auto& component : scene["objects"][0]["components"])
+        if (component["type"] == "CLManager") component["levelIcons"].get_ref<kd::Json::array_t&>().resize(10);
+    world.prefs().SetInt(prefs::kSavedLevel, 12);
+    ASSERT_TRUE(world.Load(scene.dump(), "LevelSelector"));
+    ASSERT_EQ(world.engine.scenes().LastFaults().size(), 1u);
+    EXPECT_EQ(world.engine.scenes().LastFaults()[0].Format(),
+              "LevelSelector: Canvas: CLManager.levelIcons: has 10 entries; needs at least 30 (one icon per level)");
+    world.Step();
+    EXPECT_TRUE(world.Logged("CLManager.levelIcons has no entry 10 (it holds 10)"));
+    EXPECT_FALSE(world.Logged("range_check"));
 }
 
 TEST_F(LevelGrid, EscapeAndTheBackButtonReturnToTheMenu) {

@@ -34,13 +34,6 @@ TEST(GameManagerStart, AMissingLevelStartsLevelZeroDressedInOutfitOneWhereThePla
     EXPECT_FALSE(w.Find("MainCamera")->GetComponent<RPGCamera>()->target) << "not positioned, not followed";
     EXPECT_FALSE(w.Active("UI/PlayGUI")) << "the play overlay is off until OK";
     EXPECT_EQ(w.Find("UI/InfoText")->GetComponent<kd::Text>()->text, "Objective 0");
-
-    // The opening view fades by 0.01 a frame and is gone after about a hundred frames.
-    EXPECT_NEAR(Alpha(w, "UI/StartView"), 0.99f, 1e-4f);
-    w.Step(98);
-    EXPECT_TRUE(w.Active("UI/StartView"));
-    w.Step(3);
-    EXPECT_FALSE(w.Active("UI/StartView"));
 }
 
 TEST(GameManagerStart, AStoredLevelPastTheLastZoneOpensTheLevelSelectionAndSaysWhy) {
@@ -187,17 +180,62 @@ TEST(GameManagerStart, TheEyeBlinkSceneShowsTheStatementItWasGiven) {
     EXPECT_EQ(w.Find("EyeCutScene/Text")->GetComponent<kd::Text>()->text, "Bath time...");
 }
 
-TEST(GameManagerStart, TheFadeDarkensHoldsASecondAndClears) {
+// The opening view and the screen fade last their time whatever the frame rate.
+class GameManagerFades : public testing::TestWithParam<int> {
+protected:
+    float Frame() const { return 1.0f / static_cast<float>(GetParam()); }
+    // Seconds until `done`, stepping frames of this rate.
+    float Until(LevelWorld& w, const std::function<bool()>& done, float limit) {
+        float t = 0;
+        while (!done() && t < limit) {
+            w.Step(1, Frame());
+            t += Frame();
+        }
+        EXPECT_TRUE(done()) << "not within " << limit << " s";
+        return t;
+    }
+};
+
+TEST_P(GameManagerFades, TheOpeningViewFadesOutInItsTime) {
+    LevelWorld w;
+    w.LoadDay(0);
+    w.Step(1, Frame());
+    EXPECT_GT(Alpha(w, "UI/StartView"), 0.9f);
+    const float gone = Until(w, [&] { return !w.Active("UI/StartView"); }, 4);
+    EXPECT_NEAR(gone, GameManager::kViewFadeSeconds, 1.5f * Frame());
+}
+
+TEST_P(GameManagerFades, TheScreenFadeDarkensHoldsASecondAndClearsInItsTime) {
     LevelWorld w;
     w.LoadDay(0, [](kd::Json& s) { NoInstruction(s, 0); });
-    w.Step();
+    w.Step(1, Frame());
     w.GM().ImageFade();
     EXPECT_TRUE(w.Active("UI/Fade"));
-    w.Step(21);
-    EXPECT_NEAR(Alpha(w, "UI/Fade"), 1.05f, 1e-4f);
-    const float gone = w.StepUntil([&] { return !w.Active("UI/Fade"); }, 3);
-    EXPECT_NEAR(gone, 1.0f + 22 * kFrame, 2 * kFrame);
+    EXPECT_EQ(Alpha(w, "UI/Fade"), 0.0f);
+    const float dark = Until(w, [&] { return Alpha(w, "UI/Fade") == 1.0f; }, 1);
+    EXPECT_NEAR(dark, GameManager::kFadeSeconds, 1.5f * Frame());
+    const float gone = dark + Until(w, [&] { return !w.Active("UI/Fade"); }, 3);
+    EXPECT_NEAR(gone, 2 * GameManager::kFadeSeconds + GameManager::kFadeHoldSeconds, 3.5f * Frame());
 }
+
+// The fades hold a weak reference to the group they fade: destroying the faded image mid-fade ends
+// the fade, with nothing written into the deleted component and no fault logged.
+TEST_P(GameManagerFades, DestroyingTheFadedImageMidFadeEndsTheFadeQuietly) {
+    for (const char* faded : {"UI/StartView", "UI/Fade"}) {
+        LevelWorld w;
+        w.LoadDay(0, [](kd::Json& s) { NoInstruction(s, 0); });
+        w.Step(1, Frame());
+        w.GM().ImageFade();
+        w.RunSeconds(0.2f, Frame());
+        kd::Destroy(w.Find(faded));
+        w.RunSeconds(3, Frame());
+        EXPECT_EQ(w.Find(faded), nullptr) << faded;
+        EXPECT_FALSE(w.Logged("GameManager on")) << faded;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManager, GameManagerFades, testing::Values(30, 60, 120),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "fps"; });
 
 TEST(GameManagerStart, AZoneThatLeavesTheInstructionWaitsForLevelInstructions) {
     LevelWorld w;
