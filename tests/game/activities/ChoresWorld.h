@@ -50,6 +50,19 @@ public:
     NavMeshTest& WalkerOf(const std::string& path) { return *Find(path)->GetComponent<NavMeshTest>(); }
     kd::NavMeshAgent& AgentOf(const std::string& path) { return *Find(path)->GetComponent<kd::NavMeshAgent>(); }
     bool Walking(const std::string& path) { return WalkerOf(path).Enabled() && AgentOf(path).Enabled(); }
+    static void ExpectNoFaultsLogged() {
+        for (const kd::LogLine& line : kd::Log::Get().Since(0)) EXPECT_EQ(line.text.find("authoring fault"), std::string::npos) << line.text;
+    }
+    static int LinesSaying(const std::string& text) {
+        int n = 0;
+        for (const kd::LogLine& line : kd::Log::Get().Since(0)) n += line.text == text;
+        return n;
+    }
+    static int LinesContaining(const std::string& text) {
+        int n = 0;
+        for (const kd::LogLine& line : kd::Log::Get().Since(0)) n += line.text.find(text) != std::string::npos;
+        return n;
+    }
     // The level was won: the driver's success routine switched to the success camera.
     bool Won() { return Active("SuccessFailCam") || Active("UI/Popup/Win"); }
 };
