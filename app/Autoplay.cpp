@@ -123,7 +123,8 @@ LevelBot::Outcome LevelBot::Play(double now) {
         const std::string doing = walker_.Target().empty() ? "" : " (walking to " + walker_.Target() + ")";
         return End(Outcome::Lost, "time-out after " + SecondsText(budget_) + doing, now);
     }
-    const bool answering = hand_.FingerDown() || AnswerButtons(now);
+    const bool answering = hand_.FingerDown() || AnswerButtons(now) ||
+                           (!skip_ && dragger_.Tick(engine_, now, [&](const std::string& line) { Say(line); }));
     // A level that is not built may start in the car or with other controls: it is skipped once its
     // instruction is answered (or a level without one has had time to show it), while time runs.
     const bool opened = presses_ > 0 || now - start_ > kSkipAfterSeconds;

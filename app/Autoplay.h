@@ -17,6 +17,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayDrag.h"
 #include "app/AutoplayRoute.h"
 
 namespace kd {
@@ -94,6 +95,7 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    Dragger dragger_{2};  // a second finger, for the sorting game
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;
