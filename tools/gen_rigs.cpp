@@ -1097,6 +1097,11 @@ int main(int argc, char** argv) {
     // One-shot actions hand back to standing when they end; Sit holds until StandUp is played.
     for (const char* s : {"StandUp", "Kick", "Pick", "JumpStart", "KeeperSave", "Nod", "Stretch"})
         back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"Idle\", \"exitTime\": 1.0, \"blend\": 0.25}");
+    // Looping actions (a task's cleaning, a talk's gestures) end when the character walks off, after
+    // one whole round: someone still walking the last steps into a cleaning stop shows the cleaning.
+    for (const char* s : {"Clean", "Wash", "Talk", "Wave", "Cheer"})
+        back.push_back(std::string("{\"from\": \"") + s +
+                       "\", \"to\": \"walk\", \"when\": {\"walk\": true}, \"exitTime\": 1.0, \"blend\": 0.2}");
     // Carrying: while one of these booleans is on, walking shows its carrying gait instead of the
     // plain walk, and standing still goes back to Idle. A flag switched off mid-walk hands back to walk.
     for (const auto& [flag, gait] : std::vector<std::pair<std::string, std::string>>{
