@@ -85,9 +85,18 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
     const Case cases[] = {
         {0, {{"Zones/Zone0/Mother", "Zones/Zone0/MotherKitchenSpot"}}, {"Zones/Zone0/BasinWater"}, {"Zones/Zone0/MeetMother"}},
         {3, {{"Zones/Zone3/Daughter", "Zones/Zone3/DaughterDoorSpot"}}, {"Player/SchoolBagOnBack"},
-         {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags"}},
+         {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags", "Player/LunchBoxInHand"}},
         // The sister and the friend walked home with him, and the guide laid its trail and went.
         {9, {{"Zones/Zone9/Sister", "Player"}, {"Zones/Zone9/Friend", "Player"}}, {}, {}, "Zones/Zone9/Footprints"},
+        // Mum cleaned the basin and went on to the tub while he swept and wiped.
+        {12, {}, {"Zones/Zone12/Stop2"},
+         {"Zones/Zone12/Stop1", "Zones/Zone12/Dust", "Zones/Zone12/Crumbs", "Zones/Zone12/Sweep", "Zones/Zone12/WipeTable", "Player/Broom"}},
+        {13, {}, {"Zones/Zone13/Cat/Bowl"}, {"Zones/Zone13/FoodOnCounter", "Player/FoodBox"}},
+        {18, {}, {}, {"UI/SetTable/Things/0", "UI/SetTable/Things/7", "UI/SetTable/Things/15", "UI/Walk"}},
+        {19, {}, {}, {"Zones/Zone19/FridgeVeg", "Player/Vegetables", "Zones/Zone19/Vegetables", "Zones/Zone19/MumTalk"}},
+        // The ground students stand in their lines; the second class has begun to file into the school.
+        {27, {{"Zones/Zone27/G1", "Zones/Zone27/Place1"}, {"Zones/Zone27/G3", "Zones/Zone27/Place3"}, {"Zones/Zone27/G6", "Zones/Zone27/Place6"}},
+         {"Zones/Zone27/F1", "Zones/Zone27/F2", "Zones/Zone27/F3"}, {}},
     };
     for (const Case& c : cases) {
         test::AutoplayWorld w(KINDAY_CONTENT_DIR);
