@@ -48,10 +48,13 @@ def steer_towards(tx, tz):
     dx, dz = tx - p[0], tz - p[2]
     d = math.hypot(dx, dz)
     if d < 1e-3: return d
-    yaw = ask(cmd="get", path="MainCamera", component="RPGCamera", field="x")["value"]
-    a = math.radians(yaw)
-    fx, fz = math.sin(a), math.cos(a)
-    rx, rz = math.cos(a), -math.sin(a)
+    # The camera looks over his shoulder: its heading on the ground is from the camera to him (this
+    # holds during the opening swing too, when the follow camera's own yaw is not yet in use).
+    c = pos("MainCamera")
+    fx, fz = p[0] - c[0], p[2] - c[2]
+    n = math.hypot(fx, fz) or 1.0
+    fx, fz = fx / n, fz / n
+    rx, rz = fz, -fx
     ask(cmd="axis", name="Horizontal", value=(dx * rx + dz * rz) / d); ask(cmd="axis", name="Vertical", value=(dx * fx + dz * fz) / d)
     return d
 def stop(): ask(cmd="axis", name="Horizontal", value=0); ask(cmd="axis", name="Vertical", value=0)
@@ -113,7 +116,6 @@ ask(cmd="click", path="Popup/Win/HomeSuccess")
 to_grid()
 ask(cmd="click", path="Canvas/Grid/Level14")
 start_level("chores_09_level13")
-time.sleep(3.0)  # the opening swing of the camera ends; the stick then follows the follow camera's yaw
 shot("chores_10_level13_play.png")
 walk([(2.6, 6.4), (6.0, 5.0), (10.6, 4.2)])
 wait("Player/FoodBox", 5); time.sleep(0.8); shot("chores_11_level13_food.png")
@@ -128,7 +130,7 @@ while time.time() - t < 90 and not active("Popup/Win"):
     elif mine == "corridor" and hers != "corridor": tx, tz = door[hers] if abs(p[0] - door[hers][0]) > 0.6 else (c[0], c[2])
     else: tx, tz = c[0], c[2]
     d = steer_towards(tx, tz)
-    if not shot_near and math.hypot(c[0] - p[0], c[2] - p[2]) < 2.5: shot("chores_12_level13_chase.png"); shot_near = True
+    if not shot_near and math.hypot(c[0] - p[0], c[2] - p[2]) < 4.0: shot("chores_12_level13_chase.png"); shot_near = True
     time.sleep(0.05)
 stop()
 wait("Popup/Win", 20); time.sleep(1.2); shot("chores_13_level13_success.png")
