@@ -37,6 +37,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --data-dir DIR        keep the preference store in DIR (also $KINDAY_DATA_DIR)
   --content DIR         read scenes and assets from DIR (also $KINDAY_CONTENT_DIR)
   --seed N              seed the random numbers (reproducible runs)
+  --clock DATE          the device clock starts at DATE (local YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS])
   --dev                 enable the development keyboard shortcuts (off for players)
   --log-level LEVEL     debug, info, warning, error or off (default info)
   --list-components     print every registered component and record type as JSON and exit
@@ -56,6 +57,7 @@ struct Options {
     autoplay::AutoplayOptions bot;
     WindowOptions window;
     std::string scene = "SplashScreen", sceneFile, dataDir, content;
+    std::string clock;  // --clock: the local date and time the device clock starts at
     long frames = -1;
     double seconds = -1;
     uint32_t seed = Random::kDefaultSeed;
@@ -88,6 +90,15 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--autoplay-all") o.autoplay = o.bot.all = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
+        else if (a == "--clock") {
+            const char* v = value("--clock");
+            if (!v) return false;
+            if (!Device::ParseLocalTime(v, &error)) {
+                error = "--clock: " + error;
+                return false;
+            }
+            o.clock = v;
+        }
         else if (a == "--data-dir") { if (auto v = value("--data-dir")) o.dataDir = v; else return false; }
         else if (a == "--content") { if (auto v = value("--content")) o.content = std::filesystem::absolute(v).string(); else return false; }
         else if (a != "--frames" && ParseWindowFlag(o.window, argc, argv, i, &error)) continue;
@@ -238,6 +249,7 @@ int RunApp(int argc, char** argv) {
 
     Engine engine;
     engine.devShortcuts = o.dev;
+    if (!o.clock.empty()) Device::SetClockRunningFrom(Device::ParseLocalTime(o.clock));
     if (!o.content.empty()) engine.scenes().SetContentRoot(o.content);
     std::optional<TemporaryFolder> scratch;
     if (o.autoplay && o.dataDir.empty()) o.dataDir = scratch.emplace("kinday-autoplay").path;

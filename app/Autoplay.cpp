@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AutoplayCashMachine.h"
 #include "app/AutoplayGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -86,7 +87,7 @@ Body BodyOf(const GameObject& player) {
 
 LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
-      created_(Now(engine)), skip_(skip) {}
+      created_(Now(engine)), skip_(skip), cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
 
@@ -123,7 +124,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
         const std::string doing = walker_.Target().empty() ? "" : " (walking to " + walker_.Target() + ")";
         return End(Outcome::Lost, "time-out after " + SecondsText(budget_) + doing, now);
     }
-    const bool answering = hand_.FingerDown() || AnswerButtons(now) ||
+    const bool answering = hand_.FingerDown() || AnswerButtons(now) || cashMachine_->Tick(now) ||
                            (!skip_ && dragger_.Tick(engine_, now, [&](const std::string& line) { Say(line); }));
     // A level that is not built may start in the car or with other controls: it is skipped once its
     // instruction is answered (or a level without one has had time to show it), while time runs.

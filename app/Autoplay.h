@@ -13,12 +13,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "app/AutoplayDrag.h"
 #include "app/AutoplayRoute.h"
+
+namespace kd::autoplay {
+class CashMachineSkill;
+}
 
 namespace kd {
 class Engine;
@@ -103,6 +108,7 @@ private:
     int presses_ = 0;
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
+    std::shared_ptr<CashMachineSkill> cashMachine_;
 };
 
 // Seconds as the trace writes them: "12.3 s".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AutoplayFrontEnd.h"
 #include "app/AutoplayGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +16,10 @@ constexpr int64_t kRunFinger = 2;
 }
 
 AutoplayRun::AutoplayRun(Engine& engine, AutoplayOptions options, Trace trace)
-    : engine_(engine), options_(options), trace_(std::move(trace)), hand_(engine, kRunFinger) {}
+    : engine_(engine), options_(options), trace_(std::move(trace)), hand_(engine, kRunFinger),
+      frontEnd_(std::make_shared<FrontEndSkill>(engine, [this](const std::string& line) {
+          if (trace_) trace_("[" + SecondsText(engine_.clock().unscaledTime - begun_) + "] " + line);
+      })) {}
 
 AutoplayRun::~AutoplayRun() = default;
 
@@ -117,7 +121,9 @@ std::optional<int> AutoplayRun::TickFrontEnd(double now) {
                                  SecondsText(now - begun_) + "; SavedLevel " + std::to_string(saved);
         return Finish(saved == won_, saved == won_ ? line : line + ", expected " + std::to_string(won_));
     }
-    if (GameObject* play = Find(engine_, game::kMenuPlay.button); hand_.CanPress(play)) {
+    if (frontEnd_->Tick(now, now - sceneSince_)) {
+        hand_.Forget();
+    } else if (GameObject* play = Find(engine_, game::kMenuPlay.button); hand_.CanPress(play)) {
         Press(game::kMenuPlay, play, now);
     } else if (GameObject* grid = Find(engine_, game::kLevelGrid); grid && grid->activeInHierarchy()) {
         const int saved = engine_.prefs().GetInt(game::kSavedLevelKey);

@@ -65,6 +65,7 @@ private:
     std::string scene_;
     double sceneSince_ = 0, begun_ = 0, wonAt_ = 0;
     std::string result_;
+    std::shared_ptr<class FrontEndSkill> frontEnd_;  // the daily reward and the shop on the way in
 };
 
 }  // namespace kd::autoplay

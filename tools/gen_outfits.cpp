@@ -114,6 +114,23 @@ std::vector<Outfit> Outfits() {
         all.push_back(o);
     }
     {
+        // The shop's football kit: an orange shirt with a white collar, black shorts, orange socks.
+        // He wears it in every level once it is chosen, whatever the level's own outfit.
+        Outfit o{"son_sport.png", {}};
+        const Rgb shirt = Hex(0xfb8500), shorts = Hex(0x22223b), white = Hex(kWhite);
+        o[Region::Shirt] = Trimmed(Stripes(shirt, Hex(0xffb703), 4), white, shirt, 0.1f);
+        o[Region::Shoulder] = Flat(shirt);
+        o[Region::Sleeve] = Split(shirt, sonSkin, 0.62f);
+        o[Region::Forearm] = Flat(sonSkin);
+        o[Region::Pelvis] = Trimmed(Flat(shorts), white, shorts, 0.18f);
+        o[Region::Thigh] = Flat(shorts);
+        o[Region::Calf] = Flat(sonSkin);
+        o[Region::Sock] = Flat(shirt);
+        o[Region::Shoe] = Trimmed(Flat(Hex(0x111111)), Hex(0x111111), white, 0.3f);
+        o[Region::Skirt] = Flat(shorts);
+        all.push_back(o);
+    }
+    {
         // Home dress: light blue pyjamas with white stripes, long sleeves and legs, brown slippers.
         Outfit o{"son_homedress.png", {}};
         const Rgb pj = Hex(0x7fb2e0), stripe = Hex(0xe6f0fa), slipper = Hex(0x8a5a3a);

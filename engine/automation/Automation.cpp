@@ -1,4 +1,5 @@
 #include "engine/automation/Automation.h"
+#include "engine/automation/ClockCommand.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -284,6 +285,7 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
     }
     if (cmd == "setpref") {
         const std::string key = r.at("key").get<std::string>();
+        if (key.empty()) return Fail("setpref needs a non-empty \"key\"");
         if (r.contains("int")) engine_.prefs().SetInt(key, r["int"].get<int>());
         else if (r.contains("float")) engine_.prefs().SetFloat(key, r["float"].get<float>());
         else return Fail("setpref needs \"int\" or \"float\"");
@@ -313,6 +315,7 @@ Json Automation::Dispatch(const std::string& cmd, const Json& r) {
         engine_.Quit();
         return Ok();
     }
+    if (cmd == "clock") return ClockCommand(r);
     return Fail("unknown command \"" + cmd + "\"");
 }
 

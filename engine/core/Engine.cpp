@@ -324,6 +324,26 @@ void Engine::ForEachComponent(bool includeInactive, const std::function<bool(Com
             if (!Walk(child.get(), includeInactive, fn)) return;
 }
 
+namespace {
+GameObject* TaggedIn(GameObject* o, std::string_view tag, const std::vector<Handle>& dying) {
+    if (!o->activeInHierarchy()) return nullptr;
+    if (o->CompareTag(tag) && std::find(dying.begin(), dying.end(), o->GetHandle()) == dying.end()) return o;
+    for (const auto& child : o->Children())
+        if (GameObject* found = TaggedIn(child.get(), tag, dying)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    std::vector<Handle> dying;
+    for (const auto& [handle, due] : destroyQueue_)
+        if (due <= clock_.time) dying.push_back(handle);
+    for (const auto* root : {sceneRoot_.get(), persistentRoot_.get()})
+        for (const auto& child : root->children_)
+            if (GameObject* found = TaggedIn(child.get(), tag, dying)) return found;
+    return nullptr;
+}
+
 void Engine::Destroy(Object* object, float delay) {
     if (!object) return;
     destroyQueue_.push_back({object->GetHandle(), clock_.time + std::max(0.0f, delay)});

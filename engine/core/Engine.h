@@ -91,6 +91,9 @@ public:
     // Walks every component of the scene (persistent objects too) in hierarchy order, objects that
     // are active in the hierarchy only unless `includeInactive`; `fn` returns false to stop.
     void ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& fn) const;
+    // The first object active in the hierarchy whose tag is `tag`, in scene order, skipping objects
+    // already marked for destruction this frame; null when there is none.
+    GameObject* FindWithTag(std::string_view tag) const;
     void Destroy(Object* object, float delay);
     void DontDestroyOnLoad(GameObject* object);
 
@@ -182,6 +185,9 @@ struct Time {
 
 // The current engine's preference store, for gameplay code.
 inline Prefs& Stored() { return Engine::Current().prefs(); }
+
+// First active object with that tag (Engine::FindWithTag), for gameplay code.
+inline GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
 
 // First active component of type T in the scene, or null.
 template <class T>

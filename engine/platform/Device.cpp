@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -30,6 +31,7 @@ struct State {
     std::string launcher = "xdg-open";
     bool screenKeptOn = false;
     std::optional<std::chrono::system_clock::time_point> clock;
+    std::chrono::system_clock::duration clockOffset{};  // added to the real clock (SetClockRunningFrom)
 };
 
 State& S() {
@@ -244,12 +246,58 @@ void Device::SetClockOverride(std::optional<std::chrono::system_clock::time_poin
     S().clock = now;
 }
 
+void Device::SetClockRunningFrom(std::optional<std::chrono::system_clock::time_point> at) {
+    std::lock_guard lock(S().mutex);
+    S().clock.reset();
+    S().clockOffset = at ? *at - std::chrono::system_clock::now() : std::chrono::system_clock::duration{};
+}
+
+std::optional<std::chrono::system_clock::time_point> Device::ParseLocalTime(std::string_view text, std::string* why) {
+    auto fail = [&](const char* reason) -> std::optional<std::chrono::system_clock::time_point> {
+        if (why) *why = std::string("\"") + std::string(text) + "\": " + reason;
+        return std::nullopt;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const std::string s(text);
+    char sep = 0;
+    int used = 0;
+    const int fields = std::sscanf(s.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n:%2d%n", &year, &month, &day, &used, &sep, &hour,
+                                   &minute, &used, &second, &used);
+    const bool shapeOk = (fields == 3 && used == static_cast<int>(s.size())) ||
+                         ((fields == 6 || fields == 7) && (sep == 'T' || sep == ' ') && used == static_cast<int>(s.size()));
+    if (!shapeOk) return fail("expected YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS");
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    std::tm asked = local;
+    const std::time_t t = std::mktime(&local);
+    // mktime normalises 31 February into March: a date that moved was not a date.
+    if (t == static_cast<std::time_t>(-1) || local.tm_year != asked.tm_year || local.tm_mon != asked.tm_mon ||
+        local.tm_mday != asked.tm_mday || hour > 23 || minute > 59 || second > 59)
+        return fail("not a date and time of the calendar");
+    return std::chrono::system_clock::from_time_t(t);
+}
+
+std::string Device::FormatLocalTime(std::chrono::system_clock::time_point t) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    char out[32];
+    std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%S", &local);
+    return out;
+}
+
 std::chrono::system_clock::time_point Device::Now() {
     {
         std::lock_guard lock(S().mutex);
         if (S().clock) return *S().clock;
+        return std::chrono::system_clock::now() + S().clockOffset;
     }
-    return std::chrono::system_clock::now();
 }
 
 int Device::DayOfYear() {

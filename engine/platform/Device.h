@@ -60,7 +60,15 @@ public:
     static int DayOfYear();
     // The wall clock the date is read from; tests fix it. std::nullopt goes back to the real clock.
     static void SetClockOverride(std::optional<std::chrono::system_clock::time_point> now);
+    // The device clock set for a run (the --clock option, the automation's clock command): it reads
+    // `at` now and runs on from there at the real clock's pace. std::nullopt: the real clock again.
+    static void SetClockRunningFrom(std::optional<std::chrono::system_clock::time_point> at);
     static std::chrono::system_clock::time_point Now();
+    // "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a space may stand for the T), read
+    // as local time. std::nullopt, with the reason in `why`, for anything else or an impossible date.
+    static std::optional<std::chrono::system_clock::time_point> ParseLocalTime(std::string_view text, std::string* why = nullptr);
+    // `t` as local "YYYY-MM-DDTHH:MM:SS".
+    static std::string FormatLocalTime(std::chrono::system_clock::time_point t);
 };
 
 }  // namespace kd

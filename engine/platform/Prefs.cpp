@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace kd {
 
@@ -206,7 +207,18 @@ float Prefs::GetFloat(const std::string& key) const {
     return std::get<float>(it->second);
 }
 
+namespace {
+// A row under "" is a hole in the scene data (a key field left empty), not a setting: refuse it
+// where the engine reports authoring faults, with the value that would have been stored.
+template <class V>
+void RefuseEmptyKey(const std::string& key, V value) {
+    if (key.empty())
+        throw AuthoringFault{"a preference write under an empty key (value " + std::to_string(value) + ") was refused"};
+}
+}  // namespace
+
 void Prefs::SetInt(const std::string& key, int value) {
+    RefuseEmptyKey(key, value);
     auto [it, added] = values_.try_emplace(key, value);
     if (!added && it->second == Value(value)) return;
     it->second = value;
@@ -215,6 +227,7 @@ void Prefs::SetInt(const std::string& key, int value) {
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
+    RefuseEmptyKey(key, value);
     auto [it, added] = values_.try_emplace(key, value);
     if (!added && it->second == Value(value)) return;
     it->second = value;

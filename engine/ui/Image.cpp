@@ -112,8 +112,12 @@ void Sliced(UiDrawList& out, const UiRect& r, Vec4 border, Vec2 unit, const Bitm
     const float h = image && image->height > 0 ? static_cast<float>(image->height) : 0;
     // Margins wider than the sprite would cross over and mirror the middle: share it out instead.
     const float uScale = w > 0 ? 1 / std::max(w, left + right) : 0, vScale = h > 0 ? 1 / std::max(h, top + bottom) : 0;
-    const float us[4] = {0, left * uScale, w > 0 ? 1 - right * uScale : 1, 1};
-    const float vs[4] = {0, top * vScale, h > 0 ? 1 - bottom * vScale : 1, 1};
+    // The inner edges are ordered by hand: where the margins fill the sprite exactly, a compiler that
+    // fuses `1 - right * uScale` into one multiply-add (ARM does by default) lands an ulp past the
+    // left edge, and the middle column would sample backwards.
+    const float u1 = left * uScale, v1 = top * vScale;
+    const float us[4] = {0, u1, w > 0 ? std::max(u1, 1 - right * uScale) : 1, 1};
+    const float vs[4] = {0, v1, h > 0 ? std::max(v1, 1 - bottom * vScale) : 1, 1};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             // A zero margin leaves an empty row or column: nothing to draw there.

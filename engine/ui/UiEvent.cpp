@@ -9,6 +9,7 @@ KD_REGISTER_RECORD(UiCall, "UiCall") {
     t.Field("target", &UiCall::target);
     t.Field("component", &UiCall::component);
     t.Field("method", &UiCall::method);
+    t.Field("field", &UiCall::field);
     t.Field("intArgument", &UiCall::intArgument);
     t.Field("floatArgument", &UiCall::floatArgument);
     t.Field("boolArgument", &UiCall::boolArgument);
@@ -60,6 +61,20 @@ bool InvokeCall(const UiCall& call, const Component* sender, const std::string& 
     Component* component = target->GetComponent(call.component);
     if (!component) return fault("no " + call.component + " on " + target->Path());
     const TypeInfo* info = component->Info();
+    if (!call.field.empty()) {
+        const FieldInfo* field = info ? info->FindField(call.field) : nullptr;
+        if (!field) return fault(call.component + " has no field '" + call.field + "'");
+        void* address = field->address(component);
+        switch (field->type->kind) {
+            case Kind::Bool: *static_cast<bool*>(address) = KindOf(value) == ArgKind::Bool ? std::get<bool>(value) : call.boolArgument; break;
+            case Kind::Int: *static_cast<int*>(address) = KindOf(value) == ArgKind::Int ? std::get<int>(value) : call.intArgument; break;
+            case Kind::Float: *static_cast<float*>(address) = KindOf(value) == ArgKind::Float ? std::get<float>(value) : call.floatArgument; break;
+            case Kind::String: *static_cast<std::string*>(address) = KindOf(value) == ArgKind::String ? std::get<std::string>(value) : call.stringArgument; break;
+            default: return fault(field->qualified + " is not a bool, int, float or string field");
+        }
+        if (field->afterSet) Guarded(component, where, [&] { field->afterSet(component); });
+        return true;
+    }
     const OpInfo* op = info ? info->FindOp(call.method) : nullptr;
     if (!op) return fault(call.component + " has no operation '" + call.method + "'");
     const OpArg arg = op->arg != ArgKind::None && KindOf(value) == op->arg ? value : StaticArgument(call, op->arg);

@@ -5,7 +5,9 @@
 //       "onClick": [{"target": "GameManager", "component": "GameManager", "method": "LoadLevel",
 //                    "intArgument": 2}]
 //     "component": "GameObject" with "method": "SetActive" (a bool argument) shows or hides the
-//     target object. For a value-changed event, a call whose operation takes the event's value type
+//     target object. "field" in place of "method" writes a bool, int, float or string field of the
+//     component from the argument of its type ({"component": "Scanner", "field": "Scanning",
+//     "boolArgument": true}). For a value-changed event, a call whose operation takes the event's value type
 //     (bool for a toggle, float for a scrollbar, string for an input field) receives the new value;
 //     any other call gets its own argument field.
 //   - handlers added by code, each with an owner component; once the owner is destroyed the handler
@@ -28,6 +30,7 @@ struct UiCall {
     Ref<GameObject> target;        // the object carrying the component
     std::string component;         // registered type name, or "GameObject"
     std::string method;            // registered operation name
+    std::string field;             // instead of a method: a bool, int, float or string field set to the argument
     int intArgument = 0;           // the argument for an operation taking int ...
     float floatArgument = 0;       // ... float
     bool boolArgument = false;     // ... bool

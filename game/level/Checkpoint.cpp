@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/level/GameManager.h"
-#include "game/level/Peers.h"
+#include "game/player/CarPlayer.h"
 
 namespace kinday {
 
@@ -21,7 +21,7 @@ void Checkpoint::OnTriggerEnter(kd::Collider* other) {
     Disables();
     kd::Destroy(gameObject());
     if (!NoPoint) nextCheckpoint->SetActive(true);
-    else PeerField<kd::Ref<kd::GameObject>>(Peer(*GM->Car, "CarPlayer"), "temp") = nextCheckpoint.Get();
+    else GM->Car->GetComponent<CarPlayer>()->temp = nextCheckpoint.Get();
 }
 
 void Checkpoint::Enables() { ActivateAll(EnableObject); }

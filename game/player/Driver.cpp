@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/frontend/InAppPurchase.h"
 #include "game/level/GameManager.h"
 
 namespace kinday {
@@ -26,12 +27,8 @@ kd::GameObject* DriverPlayer(kd::Component* driver) { return AsDriver(driver).Pl
 
 bool& DriverRun() { return GameManager::Run; }
 
-int ShopCharacter() {
-    const kd::TypeInfo* shop = kd::Reflect::Find("InAppPurchase");
-    if (!shop) return 0;
-    const kd::FieldInfo* id = shop->FindField("ID");
-    if (!id || !id->isStatic || id->type->kind != kd::Kind::Int) throw kd::AuthoringFault{"InAppPurchase.ID is not a static int"};
-    return *static_cast<int*>(id->address(nullptr));
-}
+int ShopCharacter() { return InAppPurchase::ID; }
+
+int ShopCharacterIn(size_t count, const char* table) { return InAppPurchase::IndexInto(count, table); }
 
 }  // namespace kinday

@@ -1,6 +1,8 @@
 // The level driver (and the shop's chosen character), as the player's, camera and walker components
-// see them. The shop is still reached by its registered name, since its type has not landed.
+// see them.
 #pragma once
+
+#include <cstddef>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -16,8 +18,10 @@ kd::GameObject* DriverPlayer(kd::Component* driver);
 // The shared walk/run flag `GameManager.Run`.
 bool& DriverRun();
 
-// The character chosen in the shop, the static `InAppPurchase.ID`; 0 (the launch value) while no
-// shop type is linked in.
+// The character chosen in the shop, the static `InAppPurchase.ID` (0 at launch).
 int ShopCharacter();
+// The same as an index into a table of `count` entries named `table` ("PlayerTexture.Player"):
+// entry 0, with a fault logged, when the chosen character is outside it.
+int ShopCharacterIn(size_t count, const char* table);
 
 }  // namespace kinday

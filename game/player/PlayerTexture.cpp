@@ -13,7 +13,7 @@ void PlayerTexture::Start() {
 
 void PlayerTexture::TakeRenderers() {
     // The renderer is chosen once; the texture index is read again at every change of outfit.
-    rend = Player.at(ShopCharacter())->GetComponent<kd::MeshRenderer>().Get();
+    rend = Player.at(ShopCharacterIn(Player.size(), "PlayerTexture.Player"))->GetComponent<kd::MeshRenderer>().Get();
     rend2 = Player.at(1)->GetComponent<kd::MeshRenderer>().Get();
 }
 
@@ -31,7 +31,7 @@ void PlayerTexture::Texture3() { Wear(tex3); }
 void PlayerTexture::Wear(const std::vector<kd::Asset<kd::TextureFile>>& set) {
     // The level driver dresses the player from its own start, which may come before this one's.
     if (!rend || !rend2) TakeRenderers();
-    rend->SetMainTexture(set.at(ShopCharacter()).path);
+    rend->SetMainTexture(set.at(ShopCharacterIn(set.size(), "PlayerTexture's outfit set")).path);
     rend2->SetMainTexture(set.at(1).path);
 }
 

@@ -103,6 +103,8 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
         {26, {}, {"Zones/Zone26/GroupGo"}, {}, nullptr,
          {"Zones/Zone26/Teacher", "Zones/Zone26/C1", "Zones/Zone26/C2", "Zones/Zone26/C3", "Zones/Zone26/C4"},
          {"Zones/Zone26/Bank1", "Zones/Zone26/Bank2", "Zones/Zone26/Bank3", "Zones/Zone26/Bank4", "Zones/Zone26/Bank5"}},
+        // The machine's screens were used and closed; the stick stayed away.
+        {24, {}, {}, {"UI/ATM", "UI/ATM/Scanner", "Zones/Zone24/Machine", "UI/Walk"}},
     };
     for (const Case& c : cases) {
         test::AutoplayWorld w(KINDAY_CONTENT_DIR);

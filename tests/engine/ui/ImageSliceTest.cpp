@@ -133,6 +133,28 @@ TEST_F(ImageSliceTest, MarginsWiderThanTheSpriteShareItOut) {
     for (const UiDrawCmd& c : cmds) EXPECT_LE(c.uvMin.x, c.uvMax.x);
 }
 
+// Margins that fill the 40 px sprite exactly (or overfill it) meet in one column of texels. In float
+// arithmetic the right edge, 1 - right/(left+right), can round below the left one (1 and 39 do on
+// any machine; a fused multiply-add finds more), and the middle would sample backwards.
+class ImageSliceEdges : public ImageSliceTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ImageSliceEdges, InnerEdgesNeverCrossWhateverTheRounding) {
+    const auto [left, right] = GetParam();
+    Sliced({0, 0}, {200, 100}, {float(left), 0, float(right), 0});
+    h_.Step(2);
+    const auto& cmds = h_.ui->DrawList().cmds;
+    ASSERT_EQ(cmds.size(), 3u);
+    for (const UiDrawCmd& c : cmds) EXPECT_LE(c.uvMin.x, c.uvMax.x);
+    EXPECT_EQ(cmds[0].uvMax.x, cmds[1].uvMin.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarginsFillingTheSprite, ImageSliceEdges,
+                         ::testing::Values(std::pair{1, 39}, std::pair{1, 41}, std::pair{13, 27}, std::pair{30, 30},
+                                           std::pair{7, 50}),
+                         [](const auto& info) {
+                             return "left" + std::to_string(info.param.first) + "right" + std::to_string(info.param.second);
+                         });
+
 // Without a sprite the panel is a plain colour, still cut so the look matches the sprite one; the
 // fill fields and preserveAspect play no part.
 TEST_F(ImageSliceTest, SlicedIgnoresFillAndAspectAndWorksWithoutSprite) {

@@ -144,7 +144,9 @@ TEST(TraySpot, AnotherCharacterWalksOnOnlyWhenItHasANextPlaceAndNeverActivatesNe
         w.RunSeconds(2.2f);
         EXPECT_TRUE(w.AnimatorOf("Mother").GetBool("tray")) << withNext;
         EXPECT_EQ(w.Walking("Mother"), withNext);
-        if (withNext) EXPECT_EQ(w.WalkerOf("Mother").Destination.Get(), w.Find("Rest"));
+        if (withNext) {
+            EXPECT_EQ(w.WalkerOf("Mother").Destination.Get(), w.Find("Rest"));
+        }
         EXPECT_FALSE(w.Active("UI/CarIn"));
         EXPECT_EQ(w.Find("Spot"), nullptr);
     }

@@ -106,7 +106,9 @@ TEST(SortingGame, AMissOrAShortDropSendsTheItemBackAndCountsNothing) {
         const kd::Vec2 from = w.Centre("Table/Items/Cup");
         const kd::Vec2 to = *c.onto ? w.Centre(c.onto) : kd::Vec2{640, 600};
         w.Drag(from, to, 8, [&](int i) {
-            if (i == 4) EXPECT_FALSE(w.Find("Table/Items/Cup")->GetComponent<kd::CanvasGroup>()->blocksRaycasts) << c.name;
+            if (i == 4) {
+                EXPECT_FALSE(w.Find("Table/Items/Cup")->GetComponent<kd::CanvasGroup>()->blocksRaycasts) << c.name;
+            }
         });
         EXPECT_TRUE(w.Active("Table/Items/Cup")) << c.name;
         EXPECT_EQ(w.Anchored("Table/Items/Cup"), (kd::Vec2{-300, -200})) << c.name;
@@ -128,7 +130,9 @@ TEST(SortingGame, TheItemStaysUnderTheFingerWhateverTheCanvasScale) {
             const kd::Vec2 finger = kd::Vec2::Lerp(from, to, static_cast<float>(i) / 6.0f);
             const kd::Vec2 off = w.Centre("Table/Items/Cup") - finger;
             // The first move only passes the drag threshold; from then on the item follows.
-            if (i > 1) EXPECT_LT(std::abs(off.y) + std::abs(off.x), screen.x * 0.2f / 6.0f + 0.5f) << screen.x << " move " << i;
+            if (i > 1) {
+                EXPECT_LT(std::abs(off.y) + std::abs(off.x), screen.x * 0.2f / 6.0f + 0.5f) << screen.x << " move " << i;
+            }
         });
     }
 }

@@ -162,7 +162,9 @@ TEST(FilingIn, StudentsAppearOneASecondInOrderAndTheChainStopsAfterTheLast) {
     for (int frame = 1; frame < 300 && shown.size() < students.size(); ++frame) {
         w.Step();
         if (w.Active(students[shown.size()])) shown.push_back(static_cast<float>(frame) * kFrame);
-        if (shown.size() < students.size()) EXPECT_FALSE(w.Active(students.back())) << "not before its turn";
+        if (shown.size() < students.size()) {
+            EXPECT_FALSE(w.Active(students.back())) << "not before its turn";
+        }
     }
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_NEAR(shown[1] - shown[0], 1.0f, kFrame * 1.5f);

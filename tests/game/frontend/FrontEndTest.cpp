@@ -261,6 +261,9 @@ TEST_F(FrontEnd, JourneyFromTheSplashToTheGameplaySceneThroughTheAutomationDrive
     EXPECT_EQ(level(), -1);
     ASSERT_EQ(ask(R"({"cmd": "click", "path": "MainCanvas/Buttons/Play"})")["ok"], true);
     ask(R"({"cmd": "step", "frames": 3})");
+    EXPECT_EQ(scene(), "Shop") << "the menu's Play opens the character shop";
+    ASSERT_EQ(ask(R"({"cmd": "click", "path": "Canvas/Select/Play"})")["ok"], true);
+    ask(R"({"cmd": "step", "frames": 3})");
     EXPECT_EQ(scene(), "LevelSelector");
     ASSERT_EQ(ask(R"({"cmd": "click", "path": "Canvas/Grid/Level1"})")["ok"], true);
     ask(R"({"cmd": "step", "frames": 1})");
@@ -280,9 +283,9 @@ namespace {
 
 // Every screen a player touches keeps controls thumb-sized and text readable at phone size.
 TEST_F(FrontEnd, EveryFrontEndScreenKeepsTouchSizes) {
-    for (const char* scene : {"SplashScreen", "MainMenu", "LevelSelector", "Loading"}) {
+    for (const char* scene : {"SplashScreen", "MainMenu", "Shop", "LevelSelector", "Loading"}) {
         ASSERT_TRUE(world.engine.scenes().LoadNow(scene));
-        for (const char* panel : {"SettingCanvas", "ExitCanvas", "LoadNext"})
+        for (const char* panel : {"SettingCanvas", "ExitCanvas", "LoadNext", "RewardCanvas/Rewards", "RewardCanvas/Collected", "Canvas/NotEnough"})
             if (GameObject* o = world.Find(panel)) o->SetActive(true);
         world.Step();
         for (const std::string& fault : world.ui->TouchSizeFaults()) ADD_FAILURE() << scene << ": " << fault;

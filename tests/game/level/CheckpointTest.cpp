@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelWorld.h"
+#include "game/player/CarPlayer.h"
 
 namespace kinday::test {
 namespace {

@@ -2,7 +2,6 @@
 
 namespace kinday::test {
 
-KD_REGISTER(CarPlayer) { t.Field("temp", &CarPlayer::temp); }
 KD_REGISTER(RacerJump) {
     t.Field("run", &RacerJump::run);
     t.Op("Stop", &RacerJump::Stop);

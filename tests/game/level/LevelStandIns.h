@@ -1,5 +1,5 @@
 // Test-side versions of components that other parts of the game supply and that have not landed yet
-// (car seats, racers, the eye-blink scene), registered under the names and fields the level flow
+// (racers, the eye-blink scene), registered under the names and fields the level flow
 // reaches them by. Each records what was done to it.
 #pragma once
 
@@ -10,12 +10,6 @@
 #include "engine/core/GameObject.h"
 
 namespace kinday::test {
-
-class CarPlayer : public kd::Component {
-    KD_COMPONENT(CarPlayer)
-public:
-    kd::Ref<kd::GameObject> temp;
-};
 
 class RacerJump : public kd::Component {
     KD_COMPONENT(RacerJump)

@@ -1,8 +1,7 @@
 // A headless engine with the game's services for the player's, camera and walker tests, plus the
 // two components of other parts they talk to: the level driver ("GameManager": Level, Player,
-// static Run) and the shop (static "InAppPurchase.ID"). Both are reached through reflection by
-// name; the shop has not landed, so a small stand-in is registered under its name the first time a
-// test asks for it, and the real shop takes over when it is linked in.
+// static Run), reached through reflection by name, and the shop's chosen character
+// (`InAppPurchase::ID`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/Services.h"
+#include "game/frontend/InAppPurchase.h"
 #include "harness/TestWorld.h"
 
 namespace kd {
@@ -28,19 +28,7 @@ namespace kinday::test {
 
 namespace standin {
 
-class InAppPurchase : public kd::Component {
-    KD_COMPONENT(InAppPurchase)
-public:
-    static inline int ID = 0;
-};
-
-inline const kd::TypeInfo& Registered(const char* name) {
-    if (!kd::Reflect::Find(name) && std::string(name) == "InAppPurchase") {
-        static kd::detail::ComponentRegistrar<InAppPurchase, kd::Component> reg(
-            "InAppPurchase", [](kd::TypeBuilder<InAppPurchase>& t) { t.Static("ID", &InAppPurchase::ID); });
-    }
-    return *kd::Reflect::Find(name);
-}
+inline const kd::TypeInfo& Registered(const char* name) { return *kd::Reflect::Find(name); }
 
 template <class T>
 T& FieldOf(const char* type, kd::Component* instance, const char* field) {
@@ -76,7 +64,7 @@ public:
         return driver;
     }
     static bool& Run() { return standin::FieldOf<bool>("GameManager", nullptr, "Run"); }
-    static int& ShopID() { return standin::FieldOf<int>("InAppPurchase", nullptr, "ID"); }
+    static int& ShopID() { return InAppPurchase::ID; }
 
     // A 40 x 40 floor whose top is at y = 0.
     kd::GameObject* Floor() {

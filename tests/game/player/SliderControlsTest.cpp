@@ -235,6 +235,20 @@ TEST_F(PlayerTextureTest, TheRendererIsChosenOnceTheTextureAtEachCall) {
     EXPECT_EQ(Tex(0), "player/tex/start.png");
 }
 
+// The football kit bought in the shop is worn in play; an index past the tables falls back to the
+// first character with a fault, never past the end of a table.
+TEST_F(PlayerTextureTest, TheChosenCharacterIsWornAndAnIndexPastTheTablesFallsBack) {
+    test::PlayerWorld::ShopID() = 2;
+    world.Step();
+    outfits->Texture2();
+    EXPECT_EQ(Tex(2), "player/tex/school2.png");
+    test::PlayerWorld::ShopID() = 5;
+    outfits->Texture3();
+    EXPECT_EQ(Tex(2), "player/tex/sport0.png") << "the renderer stays, the texture is entry 0's";
+    EXPECT_TRUE(world.Logged("InAppPurchase.ID 5 is outside PlayerTexture's outfit set"));
+    kd::Log::Get().Clear();
+}
+
 TEST_F(PlayerTextureTest, OAndTKeysHoldOutfitsOneThenTwo) {
     world.input().SetKey("O", true);
     world.Step();
