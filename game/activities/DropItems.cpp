@@ -46,6 +46,7 @@ kd::Routine DropItems::waittoSucess() {
 
 struct DropItemsRegistration {
     static void Fields(kd::TypeBuilder<DropItems>& t) {
+        t.Static("count", &DropItems::count);
         t.Field("GM", &DropItems::GM);
         t.Field("xscle", &DropItems::xscle);
         t.Field("next", &DropItems::next);
