@@ -1,6 +1,7 @@
 // The kinday executable: the game in a window, or the same main loop headless (tests, the automation
 // driver, the autoplay bot). `kinday --help` lists the flags.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +232,15 @@ int RunAutoplay(Engine& engine, const Options& o) {
     return *rc;
 }
 
+// The last save of the preference store: a game that exits without its progress saved says why
+// and exits non-zero, whatever the run itself returned.
+int FinalSave(Engine& engine, int rc) {
+    std::string why;
+    if (engine.prefs().Flush(why)) return rc;
+    std::fprintf(stderr, "kinday: the progress could not be saved to '%s': %s\n", engine.prefs().Path().c_str(), why.c_str());
+    return rc != 0 ? rc : 3;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -258,7 +268,7 @@ int RunApp(int argc, char** argv) {
 
     // Windowed play follows the wall clock; headless runs are reproducible frame for frame.
     engine.scenes().SetDeterministic(o.headless);
-    if (o.autoplay) return RunAutoplay(engine, o);
+    if (o.autoplay) return FinalSave(engine, RunAutoplay(engine, o));
     const bool started = o.sceneFile.empty() ? engine.scenes().LoadNow(o.scene)
                                              : engine.scenes().LoadFileNow(o.sceneFile, "Preview");
     if (!started) {
@@ -276,7 +286,13 @@ int RunApp(int argc, char** argv) {
         }
         UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
-        window.beforeFrame = [&automation] { automation.PollSocket(); };
+        // --seconds in a window is wall-clock time (the frame rate is the display's).
+        const auto started = std::chrono::steady_clock::now();
+        window.beforeFrame = [&automation, &engine, &o, started] {
+            automation.PollSocket();
+            if (o.seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= o.seconds)
+                engine.Quit();
+        };
         window.uiDrawList = [ui](int width, int height) {
             ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
             return &ui->DrawList();
@@ -293,7 +309,7 @@ int RunApp(int argc, char** argv) {
                 return false;
             };
         };
-        return RunWindowed(engine, window);
+        return FinalSave(engine, RunWindowed(engine, window));
     }
     if (o.automation) {
         Automation automation(engine);
@@ -314,7 +330,7 @@ int RunApp(int argc, char** argv) {
         }
     }
     engine.Suspend();
-    return rc;
+    return FinalSave(engine, rc);
 }
 
 }  // namespace kd

@@ -87,7 +87,8 @@ Body BodyOf(const GameObject& player) {
 
 LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
-      created_(Now(engine)), skip_(skip), cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })) {}
+      chauffeur_(engine), created_(Now(engine)), skip_(skip),
+      cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
 
@@ -131,7 +132,11 @@ LevelBot::Outcome LevelBot::Play(double now) {
     const bool opened = presses_ > 0 || now - start_ > kSkipAfterSeconds;
     if (skip_ && !answering && opened && engine_.clock().timeScale != 0) {
         PressSkipKey();
+    } else if (!answering && !skip_ && chauffeur_.Drive(now)) {
+        hand_.Stick({0, 0});
+        freeSince_ = now;
     } else if (answering || StandStill() || !player || !player->activeInHierarchy()) {
+        chauffeur_.LetGo();
         hand_.Stick({0, 0});
         walker_.Pause();
         freeSince_ = now;
@@ -139,6 +144,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
         Walk(*player, now);
     }
     for (const std::string& event : walker_.TakeEvents()) Say(event);
+    for (const std::string& event : chauffeur_.TakeEvents()) Say(event);
     return outcome_;
 }
 
@@ -200,6 +206,7 @@ LevelBot::Outcome LevelBot::End(Outcome outcome, const std::string& reason, doub
     reason_ = reason;
     end_ = now;
     hand_.Stick({0, 0});
+    chauffeur_.LetGo();
     std::string reached;
     for (const std::string& name : walker_.Reached()) reached += (reached.empty() ? "" : ", ") + name;
     const std::string summary = std::to_string(walker_.Reached().size()) + " objective(s) reached" +

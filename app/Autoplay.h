@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "app/AutoplayDrag.h"
+#include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
 
 namespace kd::autoplay {
@@ -101,6 +102,7 @@ private:
     Hand hand_;
     Walker walker_;
     Dragger dragger_{2};  // a second finger, for the sorting game
+    Chauffeur chauffeur_;
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

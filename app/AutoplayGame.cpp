@@ -43,11 +43,12 @@ bool AuthoredLevels(const std::string& contentRoot, std::vector<int>& levels, st
         return false;
     }
     for (const Json& v : *list) {
-        if (!v.is_number_integer() || v.get<int>() < 0) {
+        int level = -1;
+        if (!v.is_number_integer() || !AsInt(v, level) || level < 0) {
             error = file + ": \"levels\" holds " + v.dump() + ", not a level index";
             return false;
         }
-        levels.push_back(v.get<int>());
+        levels.push_back(level);
     }
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());

@@ -48,6 +48,8 @@ inline constexpr Answer kAnswers[] = {
     {{"GameManager", "Info", "InfoOk"}, "info OK"},
     {{"ChatBox", "NextBtn"}, "conversation Next"},
     {{"ChatBox", "D_OffBtn"}, "conversation close"},
+    {{"L1Statements", "NextBtn"}, "statements Next"},
+    {{"L1Statements", "D_OffBtn"}, "statements close"},
     {{"GameManager", "RateUs", "Later"}, "rate prompt later"},
 };
 

@@ -8,7 +8,10 @@ namespace {
 
 bool ReadKeyValue(const Json& v, float out[4], int& channels, std::string& error) {
     if (v.is_number()) {
-        out[0] = v.get<float>();
+        if (!AsFloat(v, out[0])) {
+            error = "key values must be finite numbers within a float's range";
+            return false;
+        }
         channels = 1;
         return true;
     }
@@ -19,11 +22,10 @@ bool ReadKeyValue(const Json& v, float out[4], int& channels, std::string& error
     }
     if (v.is_array() && !v.empty() && v.size() <= 4) {
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) {
-                error = "key values must be numbers";
+            if (!AsFloat(v[i], out[i])) {
+                error = "key values must be finite numbers within a float's range";
                 return false;
             }
-            out[i] = v[i].get<float>();
         }
         channels = static_cast<int>(v.size());
         return true;
@@ -114,12 +116,11 @@ bool AnimationClip::Parse(const Json& json, const std::string& fallbackName, Ani
         int channels = -1;
         for (size_t k = 0; k < keys->size(); ++k) {
             const Json& kj = (*keys)[k];
-            if (!kj.is_object() || !kj.contains("t") || !kj["t"].is_number() || !kj.contains("v")) {
+            Keyframe key;
+            if (!kj.is_object() || !kj.contains("t") || !AsFloat(kj["t"], key.time) || !kj.contains("v")) {
                 error = where + "keys[" + std::to_string(k) + "] needs \"t\" (seconds) and \"v\"";
                 return false;
             }
-            Keyframe key;
-            key.time = kj["t"].get<float>();
             int n = 0;
             if (!ReadKeyValue(kj["v"], key.value, n, error)) {
                 error = where + "keys[" + std::to_string(k) + "]: " + error;
@@ -148,11 +149,12 @@ bool AnimationClip::Parse(const Json& json, const std::string& fallbackName, Ani
     }
     clip.length = lastKey;
     if (json.contains("length")) {
-        if (!json["length"].is_number() || json["length"].get<float>() < 0) {
+        float length = 0;
+        if (!AsFloat(json["length"], length) || length < 0) {
             error = "\"length\" is seconds, >= 0";
             return false;
         }
-        clip.length = json["length"].get<float>();
+        clip.length = length;
     }
     out = std::move(clip);
     return true;

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -47,9 +48,12 @@ std::string Lower(std::string_view s) {
 
 // For log lines: an address can be anything a button was given, keep it short and printable.
 std::string Shown(std::string_view address) {
+    // The cut is moved back to the start of a character, so a log line never ends inside one.
+    size_t cut = std::min<size_t>(address.size(), 120);
+    while (cut > 0 && cut < address.size() && (static_cast<unsigned char>(address[cut]) & 0xC0) == 0x80) --cut;
     std::string out;
-    for (char c : address.substr(0, 120)) out += std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c;
-    return address.size() > 120 ? out + "..." : out;
+    for (char c : address.substr(0, cut)) out += std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c;
+    return cut < address.size() ? out + "..." : out;
 }
 
 bool ValidStoreId(std::string_view id) {

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +24,30 @@ namespace {
 
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
+constexpr int kOpenBusyMs = 500;    // at start, before the first frame
+constexpr int kFrameBusyMs = 2;     // inside a frame: a locked file is retried later, not waited for
+constexpr int kFlushBusyMs = 2000;  // the last save on the way out
+constexpr double kFirstPause = 0.05, kMaxPause = 4.0;  // seconds between retries of a failed commit
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A file name as an SQLite URI path ("?", "#" and "%" escaped).
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // Errors that mean the file itself is bad (move it aside), as opposed to a folder, lock or disk fault
 // (leave the file alone and run from memory).
@@ -59,8 +87,10 @@ void Prefs::Open(const std::string& dir) {
     CloseDb();
     values_.clear();
     changed_.clear();
-    cleared_ = dirty_ = false;
+    cleared_ = dirty_ = readOnly_ = false;
+    retryAt_ = retryPause_ = 0;
     path_.clear();
+    wanted_ = true;
 
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -72,32 +102,76 @@ void Prefs::Open(const std::string& dir) {
     path_ = (fs::path(dir) / "prefs.db").string();
     std::string why;
     OpenResult result = OpenFile(why);
-    if (result == OpenResult::Faulty && MoveAside(why)) result = OpenFile(why);
+    std::map<std::string, Value> saved;
+    if (result == OpenResult::Faulty) {
+        // Whatever rows can still be read come along into the fresh store.
+        saved = Salvage();
+        if (MoveAside(why)) result = OpenFile(why);
+        if (!saved.empty())
+            Log::Get().Warning("prefs: kept " + std::to_string(saved.size()) + " key(s) readable in the damaged store");
+    }
+    if (result == OpenResult::Unusable) {
+        // The file may still be readable when writing is refused (a read-only folder or file, a full
+        // disk): show the saved progress, keep new progress in memory and retry saving it.
+        CloseDb();
+        std::map<std::string, Value> rows;
+        std::string readWhy;
+        if (std::filesystem::exists(path_, ec) && OpenReadOnly(rows, readWhy)) {
+            values_ = std::move(rows);
+            readOnly_ = true;
+            Log::Get().Warning("prefs: cannot write '" + path_ + "' (" + why +
+                               "); the saved progress is read, new progress is kept in memory and saving is retried");
+            return;
+        }
+    }
     if (result != OpenResult::Ok) {
         Log::Get().Warning("prefs: cannot use '" + path_ + "' (" + why + "); settings will not be saved this session");
         CloseDb();
-        values_.clear();
+        values_ = std::move(saved);
         path_.clear();
+        return;
     }
+    for (auto& [key, value] : saved) {
+        values_[key] = value;
+        changed_.insert(key);
+        dirty_ = true;
+    }
+    Commit();
 }
 
 Prefs::OpenResult Prefs::OpenFile(std::string& why) {
+    values_.clear();
+    OpenResult result = Connect(kOpenBusyMs, why);
+    if (result != OpenResult::Ok) return result;
+    const int rc = ReadRows("SELECT key, kind, ival, fval FROM prefs", values_);
+    if (rc != SQLITE_DONE) {
+        why = std::string("read table: ") + sqlite3_errmsg(db_);
+        return IsFileFault(rc) ? OpenResult::Faulty : OpenResult::Unusable;
+    }
+    // The file checked out: SQLite may delete an unused -wal on close again.
+    int persistWal = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    sqlite3_busy_timeout(db_, kFrameBusyMs);
+    return OpenResult::Ok;
+}
+
+Prefs::OpenResult Prefs::Connect(int busyMs, std::string& why) {
     auto fail = [&](int rc, const std::string& what) {
         why = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         return IsFileFault(rc) ? OpenResult::Faulty : OpenResult::Unusable;
     };
-    values_.clear();
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         std::error_code ec;
-        return fs::exists(path_, ec) ? OpenResult::Faulty : OpenResult::Unusable;
+        return fs::exists(path_, ec) && rc != SQLITE_CANTOPEN && rc != SQLITE_PERM ? OpenResult::Faulty
+                                                                                  : OpenResult::Unusable;
     }
     if (sqlite3_db_readonly(db_, "main") == 1) {
         why = "the file is read-only";
         return OpenResult::Unusable;
     }
-    sqlite3_busy_timeout(db_, 500);
+    sqlite3_busy_timeout(db_, busyMs);
     // SQLite deletes a -wal it cannot use when the connection closes; keep it so a faulty file moves
     // aside whole. Switched back off once the file has checked out.
     int persistWal = 1;
@@ -131,25 +205,6 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
               "ival INTEGER, fval REAL)"))
         return fail(sqlite3_errcode(db_), "create table");
 
-    Statement select;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ival, fval FROM prefs", -1, &select.s, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "read table");
-    while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
-        auto key = reinterpret_cast<const char*>(sqlite3_column_text(select.s, 0));
-        if (!key) continue;
-        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(select.s, 0)));
-        int kind = sqlite3_column_int(select.s, 1);
-        if (kind == kKindInt) {
-            values_[name] = static_cast<int>(sqlite3_column_int64(select.s, 2));
-        } else if (kind == kKindFloat) {
-            values_[name] = static_cast<float>(sqlite3_column_double(select.s, 3));
-        } else {
-            Log::Get().Once(LogLevel::Warning, "prefs-kind", "prefs: skipping key '" + name + "' of unknown kind " +
-                                                                 std::to_string(kind) + " in '" + path_ + "'");
-        }
-    }
-    if (rc != SQLITE_DONE) return fail(rc, "read table");
-
     // Preparing the upsert also checks that `key` is unique, which the table from a foreign file may not be.
     rc = sqlite3_prepare_v2(db_,
                             "INSERT INTO prefs(key, kind, ival, fval) VALUES(?1, ?2, ?3, ?4) "
@@ -157,9 +212,68 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
                             "fval = excluded.fval",
                             -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare upsert");
-    persistWal = 0;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     return OpenResult::Ok;
+}
+
+// Reads rows of the prefs table into `rows` until the statement ends or fails; returns the last code
+// (SQLITE_DONE when every row was read).
+int Prefs::ReadRows(const char* sql, std::map<std::string, Value>& rows) {
+    Statement select;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &select.s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+        auto key = reinterpret_cast<const char*>(sqlite3_column_text(select.s, 0));
+        if (!key) continue;
+        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(select.s, 0)));
+        if (rows.count(name)) continue;  // a salvage's second pass: the first reading stands
+        int kind = sqlite3_column_int(select.s, 1);
+        if (kind == kKindInt) {
+            const sqlite3_int64 v = sqlite3_column_int64(select.s, 2);
+            rows[name] = static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
+        } else if (kind == kKindFloat) {
+            const double v = sqlite3_column_double(select.s, 3);
+            rows[name] = std::isfinite(v) ? static_cast<float>(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))) : 0.0f;
+        } else {
+            Log::Get().Once(LogLevel::Warning, "prefs-kind", "prefs: skipping key '" + name + "' of unknown kind " +
+                                                                 std::to_string(kind) + " in '" + path_ + "'");
+        }
+    }
+    return rc;
+}
+
+// A connection that only reads: the normal one, then one that takes the file as it is (no -shm can
+// be made in a read-only folder).
+bool Prefs::OpenReadOnly(std::map<std::string, Value>& rows, std::string& why) {
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        const std::string uri = "file:" + UriPath(path_) + query;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            rows.clear();
+            rc = ReadRows("SELECT key, kind, ival, fval FROM prefs", rows);
+            if (rc == SQLITE_DONE) {
+                CloseDb();
+                return true;
+            }
+        }
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        CloseDb();
+    }
+    rows.clear();
+    return false;
+}
+
+// The rows of a damaged store that can still be read: a scan from the first row up to the damage,
+// then one from the last row back down to it.
+std::map<std::string, Prefs::Value> Prefs::Salvage() {
+    CloseDb();
+    std::map<std::string, Value> rows;
+    const std::string uri = "file:" + UriPath(path_) + "?mode=ro";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        ReadRows("SELECT key, kind, ival, fval FROM prefs", rows);
+        ReadRows("SELECT key, kind, ival, fval FROM prefs ORDER BY rowid DESC", rows);
+    }
+    CloseDb();
+    return rows;
 }
 
 bool Prefs::MoveAside(const std::string& why) {
@@ -246,37 +360,78 @@ void Prefs::DeleteAll() {
 
 void Prefs::Commit() {
     if (!dirty_) return;
-    if (db_) {
-        bool ok = Exec("BEGIN IMMEDIATE");
-        if (ok && cleared_) ok = Exec("DELETE FROM prefs");
-        for (auto key = changed_.begin(); ok && key != changed_.end(); ++key) {
-            const Value& value = values_.at(*key);
-            sqlite3_bind_text(upsert_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-            if (auto i = std::get_if<int>(&value)) {
-                sqlite3_bind_int(upsert_, 2, kKindInt);
-                sqlite3_bind_int(upsert_, 3, *i);
-                sqlite3_bind_null(upsert_, 4);
-            } else {
-                sqlite3_bind_int(upsert_, 2, kKindFloat);
-                sqlite3_bind_null(upsert_, 3);
-                sqlite3_bind_double(upsert_, 4, std::get<float>(value));
-            }
-            ok = sqlite3_step(upsert_) == SQLITE_DONE;
-            sqlite3_reset(upsert_);
-            sqlite3_clear_bindings(upsert_);
+    if (path_.empty()) {  // an in-memory store: nothing to write
+        if (!wanted_) changed_.clear(), cleared_ = dirty_ = false;
+        return;
+    }
+    const double now = SteadySeconds();
+    if (now < retryAt_) return;
+    std::string why;
+    if (Write(kFrameBusyMs, why)) {
+        retryAt_ = retryPause_ = 0;
+        return;
+    }
+    // Keep the changes pending and retry after a pause that grows, so a store locked by another
+    // process costs a frame a couple of milliseconds now and then, not every frame. Said once.
+    retryPause_ = retryPause_ == 0 ? kFirstPause : std::min(retryPause_ * 2, kMaxPause);
+    retryAt_ = now + retryPause_;
+    Log::Get().Once(LogLevel::Error, "prefs-commit", "prefs: cannot save to '" + path_ + "': " + why + " (will retry)");
+}
+
+bool Prefs::Flush(std::string& why) {
+    if (!dirty_) return true;
+    if (path_.empty()) {
+        if (!wanted_) return true;
+        why = "the data folder could not be used, so this session's progress was never saved";
+        return false;
+    }
+    return Write(kFlushBusyMs, why);
+}
+
+bool Prefs::Write(int busyMs, std::string& why) {
+    if (!db_) {
+        // Read-only so far (or the connection was lost): try to get a writable one again.
+        std::string connectWhy;
+        if (Connect(busyMs, connectWhy) != OpenResult::Ok) {
+            CloseDb();
+            why = connectWhy;
+            return false;
         }
-        if (ok) ok = Exec("COMMIT");
-        if (!ok) {
-            // Keep the changes pending so the next commit retries them; say so once, not every frame.
-            Log::Get().Once(LogLevel::Error, "prefs-commit",
-                            "prefs: cannot save to '" + path_ + "': " + sqlite3_errmsg(db_) + " (will retry)");
-            Exec("ROLLBACK");
-            return;
+        int persistWal = 0;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+        if (readOnly_) Log::Get().Info("prefs: '" + path_ + "' can be written again; saving the progress kept in memory");
+        readOnly_ = false;
+    }
+    sqlite3_busy_timeout(db_, busyMs);
+    bool ok = Exec("BEGIN IMMEDIATE");
+    if (ok && cleared_) ok = Exec("DELETE FROM prefs");
+    for (auto key = changed_.begin(); ok && key != changed_.end(); ++key) {
+        const Value& value = values_.at(*key);
+        sqlite3_bind_text(upsert_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+        if (auto i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kKindInt);
+            sqlite3_bind_int(upsert_, 3, *i);
+            sqlite3_bind_null(upsert_, 4);
+        } else {
+            sqlite3_bind_int(upsert_, 2, kKindFloat);
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_double(upsert_, 4, std::get<float>(value));
         }
+        ok = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+    }
+    if (ok) ok = Exec("COMMIT");
+    sqlite3_busy_timeout(db_, kFrameBusyMs);
+    if (!ok) {
+        why = sqlite3_errmsg(db_);
+        Exec("ROLLBACK");
+        return false;
     }
     changed_.clear();
     cleared_ = false;
     dirty_ = false;
+    return true;
 }
 
 std::string Prefs::DefaultDataDir() {

@@ -4,8 +4,12 @@
 // once; the engine calls Commit() at the end of every frame that wrote, and on quit or when the app goes
 // to the background, and Commit() writes every change since the last commit in one SQLite transaction
 // (WAL journal). A process killed at any moment therefore loses at most the uncommitted frame, and the
-// file always opens. A store that cannot be opened or read is moved aside (renamed with a ".corrupt-"
-// suffix, its -wal and -shm files with it), a log line says where it went, and the game starts fresh.
+// file always opens. A damaged store gives up the rows that can still be read, is moved aside (renamed
+// with a ".corrupt-" suffix, its -wal and -shm files with it), and a fresh store starts with the rows
+// saved from it; a log line says where it went. A store that can be read but not written (a read-only
+// folder or file, a full disk) is read, said once, and new progress is kept in memory while saving is
+// retried. A commit that fails (the file locked by another process) is retried after a growing pause,
+// and never blocks a frame for more than a few milliseconds.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +47,15 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteAll();
 
-    // Writes pending changes in one transaction; a no-op when nothing changed.
+    // Writes pending changes in one transaction; a no-op when nothing changed, or while a failed
+    // commit waits for its next retry.
     void Commit();
     bool Dirty() const { return dirty_; }
+    // The last save on the way out: waits up to two seconds for a lock, ignores the retry pause.
+    // False, with the reason in `why`, when the changes could not be saved.
+    bool Flush(std::string& why);
+    // True while the file could be read but not written (the changes live in memory only).
+    bool ReadOnly() const { return readOnly_; }
 
     using Value = std::variant<int, float>;
     const std::map<std::string, Value>& All() const { return values_; }
@@ -57,9 +67,14 @@ public:
 private:
     enum class OpenResult { Ok, Faulty, Unusable };  // Faulty: move aside; Unusable: stay in memory
     OpenResult OpenFile(std::string& why);
+    OpenResult Connect(int busyMs, std::string& why);  // read-write, with the table and statements
+    bool OpenReadOnly(std::map<std::string, Value>& rows, std::string& why);
+    int ReadRows(const char* sql, std::map<std::string, Value>& rows);
+    std::map<std::string, Value> Salvage();
     bool MoveAside(const std::string& why);
     void CloseDb();
     bool Exec(const char* sql);
+    bool Write(int busyMs, std::string& why);
 
     std::map<std::string, Value> values_;
     std::set<std::string> changed_;  // keys set since the last commit (all present in values_)
@@ -68,6 +83,10 @@ private:
     std::string path_;               // empty while nothing is persisted
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    bool wanted_ = false;      // Open was called: the changes are meant to persist
+    bool readOnly_ = false;    // read, but every write is refused: changes stay in memory
+    double retryAt_ = 0;       // steady-clock seconds before which a failed commit is not retried
+    double retryPause_ = 0;    // grows after each failure, up to a few seconds
 };
 
 }  // namespace kd

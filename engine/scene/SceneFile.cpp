@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,11 +14,25 @@ namespace kd {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kMaxPrefabDepth = 16;  // deeper nesting is almost surely a prefab that includes itself
+constexpr int kMaxPrefabDepth = 16;       // prefabs inside prefabs, this deep at most
+constexpr int kMaxObjectDepth = 200;      // children inside children, through prefabs too
+constexpr int kMaxJsonDepth = 512;        // brackets in one file (the builder recurses on objects)
+constexpr uintmax_t kMaxFileBytes = 64u << 20;
+constexpr size_t kMaxObjects = 250000;    // objects one file may build, prefabs included
 
-bool ReadFile(const fs::path& path, std::string& out) {
+// Reads a whole file: only a regular file (a fifo or /dev/zero would never end) and only up to
+// kMaxFileBytes (far above any scene), so a wrong path cannot hang or exhaust the game.
+bool ReadFile(const fs::path& path, std::string& out, std::string* why = nullptr) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return fail(fs::exists(path, ec) ? "not a regular file" : "cannot be read");
+    if (fs::file_size(path, ec) > kMaxFileBytes)
+        return fail("larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return fail("cannot be read");
     std::ostringstream s;
     s << in.rdbuf();
     out = s.str();
@@ -41,28 +56,80 @@ std::string SceneFault::Format() const {
 
 bool ParseJsonFile(const std::string& file, Json& out, std::string& error) {
     std::string text;
-    if (!ReadFile(file, text)) {
-        error = "cannot read " + file;
+    if (!ReadFile(file, text, &error)) {
+        error = "cannot read " + file + (error == "cannot be read" ? "" : " (" + error + ")");
         return false;
     }
     return ParseJson(text, out, error);
 }
 
+namespace {
+
+std::string LineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line, column = 1;
+        else ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The byte where brackets first nest deeper than kMaxJsonDepth, or npos. Strings and comments are
+// skipped as the parser skips them; anything malformed is left for the parser to report.
+size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t close = text.find("*/", i + 2);
+            if (close == std::string::npos) return std::string::npos;
+            i = close + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+// Every JSON reader of the game comes through here, so every way the library can refuse a text
+// (syntax, a number out of range, bytes that are not UTF-8, nesting that would exhaust the stack
+// of whoever walks the result) becomes the same "line L, column C: reason".
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
+    if (const size_t at = TooDeepAt(text); at != std::string::npos) {
+        error = LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     try {
         out = Json::parse(text.data(), text.data() + text.size(), nullptr, true, /*ignore_comments=*/true);
         return true;
     } catch (const Json::parse_error& e) {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') ++line, column = 1;
-            else ++column;
-        }
         std::string what = e.what();
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-        return false;
+        error = LineColumn(text, e.byte) + ": " + what;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is refused after it has been read; find it.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        size_t at = 0;
+        if (auto q = what.find('\''); q != std::string::npos) {
+            const size_t r = what.find('\'', q + 1);
+            if (r != std::string::npos) at = text.find(what.substr(q + 1, r - q - 1));
+        }
+        error = LineColumn(text, at == std::string::npos ? 0 : at) + ": " + what;
+    } catch (const std::exception& e) {
+        error = std::string("cannot be parsed: ") + e.what();
     }
+    out = Json();
+    return false;
 }
 
 // One build: both passes, the prefab cache and the faults.
@@ -120,7 +187,7 @@ struct SceneBuilder::Impl {
         }
         std::string text, error;
         Json json;
-        if (!ReadFile(fs::path(contentRoot) / path, text) || !ParseJson(text, json, error)) {
+        if (!ReadFile(fs::path(contentRoot) / path, text, &error) || !ParseJson(text, json, error)) {
             Fault(path, nullptr, "", "", error.empty() ? "cannot be read" : error);
             return nullptr;
         }
@@ -191,13 +258,44 @@ struct SceneBuilder::Impl {
     // Pass one: objects and components. The new object goes under `parent` (or among the roots)
     // before its components and children are made, so faults name its whole path.
     GameObject* Place(std::unique_ptr<GameObject> object, GameObject* parent) {
+        ++created;
         GameObject* raw = object.get();
         if (parent) parent->AdoptChildDetached(std::move(object));
         else out->roots.push_back(std::move(object));
         return raw;
     }
 
+    std::vector<std::string> prefabStack;  // the prefabs being built, outermost first
+    int objectDepth = 0;
+    size_t created = 0;
+    bool tooMany = false;
+
+    // Bounds on what one file can make the builder do: nesting (the build recurses) and size (a
+    // prefab included a few times over can otherwise multiply into millions of objects).
+    bool WithinBounds(Context* ctx, GameObject* parent) {
+        if (tooMany) return false;
+        if (objectDepth >= kMaxObjectDepth) {
+            Fault(ctx->file, parent, "", "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return false;
+        }
+        if (created >= kMaxObjects) {
+            tooMany = true;
+            Fault(ctx->file, parent, "", "", "the file builds more than " + std::to_string(kMaxObjects) +
+                                                 " objects (is a prefab included many times over?); the rest is left out");
+            return false;
+        }
+        return true;
+    }
+
     GameObject* BuildObject(const Json& node, Context* ctx, int depth, GameObject* parent) {
+        if (!WithinBounds(ctx, parent)) return nullptr;
+        ++objectDepth;
+        GameObject* object = BuildObjectInside(node, ctx, depth, parent);
+        --objectDepth;
+        return object;
+    }
+
+    GameObject* BuildObjectInside(const Json& node, Context* ctx, int depth, GameObject* parent) {
         if (!node.is_object()) {
             Fault(ctx->file, nullptr, "", "", "an object entry must be a JSON object");
             return nullptr;
@@ -209,6 +307,13 @@ struct SceneBuilder::Impl {
                 return nullptr;
             }
             const std::string path = it->get<std::string>();
+            if (std::find(prefabStack.begin(), prefabStack.end(), path) != prefabStack.end()) {
+                std::string chain;
+                for (auto it = std::find(prefabStack.begin(), prefabStack.end(), path); it != prefabStack.end(); ++it)
+                    chain += *it + " -> ";
+                Fault(ctx->file, parent, "", "prefab", "\"" + path + "\" includes itself (" + chain + path + ")");
+                return nullptr;
+            }
             if (depth >= kMaxPrefabDepth) {
                 Fault(ctx->file, nullptr, "", "prefab", "prefabs nest too deep (does \"" + path + "\" include itself?)");
                 return nullptr;
@@ -219,7 +324,9 @@ struct SceneBuilder::Impl {
             Context* inner = contexts.back().get();
             inner->file = path;
             total += CountObjects(*prefab);
+            prefabStack.push_back(path);
             object = BuildObject(*prefab, inner, depth + 1, parent);
+            prefabStack.pop_back();
             if (!object) return nullptr;
             inner->root = object;
             // The instance's own settings go on top of the prefab's.
@@ -409,10 +516,10 @@ BuiltScene SceneBuilder::BuildFile(const std::string& file, std::atomic<float>* 
     Impl names;
     names.contentRoot = contentRoot_;
     const std::string display = names.Display(path);
-    std::string text;
-    if (!ReadFile(path, text)) {
+    std::string text, why;
+    if (!ReadFile(path, text, &why)) {
         BuiltScene out;
-        out.faults.push_back({display, "", "", "", "cannot be read"});
+        out.faults.push_back({display, "", "", "", why});
         return out;
     }
     return BuildText(text, display, progress);

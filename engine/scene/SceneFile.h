@@ -20,7 +20,9 @@
 // created first, then fields are read, so a reference may point forward.
 //
 // Every fault is collected, never thrown: "file: object/path: Component.field: what is wrong".
-// Whatever can be built is built.
+// Whatever can be built is built, within bounds no real scene comes near: a prefab that includes
+// itself (directly or through others) is a fault, objects nest at most 200 deep, and one file builds
+// at most 250000 objects.
 #pragma once
 
 #include <atomic>
@@ -66,9 +68,12 @@ private:
     std::string contentRoot_;
 };
 
-// Parses JSON with comments; on failure returns false and sets `error` to "line L, column C: what".
+// Parses JSON with comments; on failure returns false and sets `error` to "line L, column C: what"
+// (whatever the library refused: syntax, a number out of range, text that is not UTF-8, or brackets
+// nested deeper than 512). Every JSON reader of the game goes through here.
 bool ParseJson(const std::string& text, Json& out, std::string& error);
-// Reads and parses a file of JSON with comments; `error` is "cannot read FILE" or the parse error.
+// Reads and parses a file of JSON with comments (a regular file of at most 64 MiB); `error` is
+// "cannot read FILE" (with the reason when it is not a missing file) or the parse error.
 bool ParseJsonFile(const std::string& file, Json& out, std::string& error);
 
 }  // namespace kd

@@ -1,5 +1,7 @@
 #include "engine/scene/Value.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -27,17 +29,14 @@ const char* JsonTypeName(const Json& j) {
 bool ReadFloats(const Json& j, float* out, size_t n, const char* const* names) {
     if (j.is_array()) {
         if (j.size() != n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < n; ++i)
+            if (!AsFloat(j[i], out[i])) return false;
         return true;
     }
     if (j.is_object()) {
         for (size_t i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
-            if (it == j.end() || !it->is_number()) return false;
-            out[i] = it->get<float>();
+            if (it == j.end() || !AsFloat(*it, out[i])) return false;
         }
         return true;
     }
@@ -83,6 +82,26 @@ std::string Expected(const TypeDesc* type, const Json& j) {
 
 }  // namespace
 
+// A JSON number that fits a float (finite, within its range); the conversion itself would be
+// undefined for 1e300.
+bool AsFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A JSON number that is a whole number within int's range ("3", "3.0", not "3.5" or 1e20).
+bool AsInt(const Json& j, int& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d || d < INT_MIN || d > INT_MAX) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+
 std::string CheckAssetPath(const TypeDesc* type, const std::string& path, const std::string& contentRoot) {
     namespace fs = std::filesystem;
     fs::path p(path);
@@ -112,19 +131,13 @@ bool ReadValue(const TypeDesc* type, void* value, const Json& j, const ValueCont
             *static_cast<bool*>(value) = j.get<bool>();
             return true;
         case Kind::Int:
-            if (j.is_number_integer()) {
-                *static_cast<int*>(value) = j.get<int>();
-                return true;
-            }
-            if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-                *static_cast<int*>(value) = static_cast<int>(j.get<double>());
-                return true;
-            }
+            if (AsInt(j, *static_cast<int*>(value))) return true;
+            if (j.is_number()) return fail("expected a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
             return fail(Expected(type, j));
         case Kind::Float:
-            if (!j.is_number()) return fail(Expected(type, j));
-            *static_cast<float*>(value) = j.get<float>();
-            return true;
+            if (AsFloat(j, *static_cast<float*>(value))) return true;
+            if (j.is_number()) return fail("expected a number within a float's range");
+            return fail(Expected(type, j));
         case Kind::String:
             if (!j.is_string()) return fail(Expected(type, j));
             *static_cast<std::string*>(value) = j.get<std::string>();
@@ -212,10 +225,7 @@ bool ReadValue(const TypeDesc* type, void* value, const Json& j, const ValueCont
                 for (const EnumValue& e : *type->enumValues) names += (names.empty() ? "" : ", ") + e.name;
                 return fail("\"" + j.get<std::string>() + "\" is not one of " + names);
             }
-            if (j.is_number_integer()) {
-                *static_cast<int*>(value) = j.get<int>();
-                return true;
-            }
+            if (j.is_number_integer() && AsInt(j, *static_cast<int*>(value))) return true;
             return fail(Expected(type, j));
         }
         case Kind::Record: {

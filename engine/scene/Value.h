@@ -37,6 +37,11 @@ struct ValueContext {
 bool ReadValue(const TypeDesc* type, void* value, const Json& json, const ValueContext& ctx,
                const std::string& where, const char* refSite);
 
+// A JSON number as a float when it is finite and within a float's range, or as an int when it is a
+// whole number within an int's range; false otherwise (the conversion itself would be undefined).
+bool AsFloat(const Json& j, float& out);
+bool AsInt(const Json& j, int& out);
+
 // The JSON form of a value (references as paths, null when empty).
 Json WriteValue(const TypeDesc* type, const void* value);
 

@@ -1,5 +1,5 @@
 // Boarding the school bus: the player hands over to the vehicle, whose camera and driving controls
-// take over, and the next objective shows. It works once.
+// take over, and the next objective shows. It works once. The door volume sits on the bus.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,6 +19,8 @@ public:
 
 private:
     friend struct EnterInBusRegistration;
+    // The vehicle whose door this is: the nearest parent with a rigid body; none for a free volume.
+    kd::GameObject* BoardedVehicle() const;
     kd::Ref<GameManager> GM;  // the level driver, found on start
 };
 

@@ -30,6 +30,7 @@ void L1Statements::ShowLine(const std::vector<Talk>& talk) {
 void L1Statements::WorkingDialogues() {
     GM->GuiOff();
     PlayerControl::stopControls = true;
+    HoldTheCar();
     DialogBox->SetActive(true);
     NextBtn->SetActive(true);
     D_OffBtn->SetActive(false);
@@ -40,11 +41,18 @@ void L1Statements::DialoguesEnd() {
     GM->GuiOff();
     // A one-line talk opens here directly: the walking input stands still for it too.
     PlayerControl::stopControls = true;
+    HoldTheCar();
     DialogBox->SetActive(true);
     NextBtn->SetActive(false);
     D_OffBtn->SetActive(true);
     ++TalkNumber;
     DialogNumber = 0;
+}
+
+void L1Statements::HoldTheCar() {
+    // A talk in the car puts the driving controls away while it is open, so the box is readable and
+    // nobody drives off mid-sentence; closing it gives them back.
+    if (InCar) GM->VehicleCanvas->SetEnabled(false);
 }
 
 void L1Statements::BoxOff() {

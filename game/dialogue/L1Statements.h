@@ -49,6 +49,7 @@ public:
 
 private:
     void ShowLine(const std::vector<Talk>& talk);
+    void HoldTheCar();
 };
 
 }  // namespace kinday

@@ -18,9 +18,21 @@ StoreSettings StoreSettings::Read(const std::string& file) {
         kd::Log::Get().Error(file + ": cannot read the store settings" + (error.empty() ? "" : " (" + error + ")"));
         return out;
     }
-    out.packageId = json.value("packageId", "");
-    out.publisherStoreName = json.value("publisherStoreName", "");
-    out.privacyPolicyUrl = json.value("privacyPolicyUrl", "");
+    // A field of the wrong type is one fault here, at load; the links then use the defaults.
+    std::string faults;
+    auto read = [&](const char* key, std::string& field) {
+        auto it = json.find(key);
+        if (it == json.end()) return;
+        if (it->is_string()) field = it->get<std::string>();
+        else faults += std::string(faults.empty() ? "" : ", ") + key;
+    };
+    read("packageId", out.packageId);
+    read("publisherStoreName", out.publisherStoreName);
+    read("privacyPolicyUrl", out.privacyPolicyUrl);
+    if (!faults.empty()) {
+        kd::Log::Get().Error(file + ": (file): " + faults + ": expected a string; the store settings use their defaults");
+        return StoreSettings{};
+    }
     return out;
 }
 

@@ -24,13 +24,13 @@ void CamStyleMove::Awake() {
 
 void CamStyleMove::Update() {
     if (CamMoveSpeed <= 0) {
+        // Where the swing settled, once, for whoever tunes it (a line a frame would flood the log).
+        std::ostringstream yaw;
+        yaw << "CamStyleMove: the opening swing ended at yaw " << x;
+        kd::Log::Get().Debug(yaw.str());
         SetEnabled(false);
         gameObject()->GetComponent<RPGCamera>()->SetEnabled(true);
     }
-    // Every frame of the swing: kept off the console, in the log for whoever tunes it.
-    std::ostringstream yaw;
-    yaw << x;
-    kd::Log::Get().Debug(yaw.str());
 
     const float step = CamMoveSpeed * kd::Time::deltaTime();
     // The direction is chosen anew each frame, so the yaw overshoots and settles as the speed runs out.

@@ -35,16 +35,12 @@ kd::Routine CarPlayer::EnteringInCar() {
     auto body = car.GetComponent<kd::Rigidbody>();
     body->drag = kRideDrag;
     body->isKinematic = false;
-    // While driven the car stands for the player: checkpoints and finishers react to it.
-    parkedTag_ = car.tag;
-    car.tag = kDrivenTag;
     if (temp) temp->SetActive(true);
 }
 
 void CarPlayer::OutOfCar() {
     kd::GameObject& car = *GM->Car;
     car.GetComponent<kd::Rigidbody>()->drag = kParkDrag;
-    if (boarded_) car.tag = parkedTag_;
     boarded_ = false;
     GM->MainCamera->SetActive(true);
     GM->CarCamera->SetActive(false);

@@ -2,8 +2,6 @@
 // the car and frees it to drive; the arrival trigger puts the player back on foot beside it.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -25,7 +23,6 @@ public:
     static constexpr float kParkDrag = 5.0f;   // slows the car to a stop once nobody drives it
     static constexpr int kBakeryLevel = 2;
     static constexpr int kMarketLevel = 11;
-    static constexpr const char* kDrivenTag = "Player";
 
     void Start() override;
     void EnterInCar();
@@ -38,7 +35,6 @@ public:
 private:
     int count = 0;  // kept for the scene data; nothing depends on it
     bool boarded_ = false;
-    std::string parkedTag_;
 };
 
 // Whether `object` is the family car or a part of it (its wheels and body colliders).

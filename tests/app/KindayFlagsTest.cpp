@@ -1,7 +1,11 @@
 // The kinday executable's command line, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +66,38 @@ TEST(KindayFlags, ListComponentsPrintsJsonOfFieldsAndOperations) {
         EXPECT_TRUE(it->contains("fields")) << it.key();
         EXPECT_TRUE(it->contains("operations")) << it.key();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game, run in a window under Xvfb for wall-clock seconds: it must stop on its own.
+TEST(KindayFlags, SecondsStopsAWindowedRun) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string command = std::string("timeout 60 xvfb-run -a -s '-screen 0 640x480x24' ") + KINDAY_BINARY +
+                                " --size 320x240 --scene Plain --seconds 1 --log-level off" + kFixtures + " 2>&1";
+    const auto began = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_LT(took, 30) << "the window stayed open";
+}
+
+// Progress that cannot be saved at the end is not a quiet success.
+TEST(KindayFlags, AFailedFinalSaveExitsNonZeroWithTheReason) {
+    const std::string file = "/tmp/kinday-flags-not-a-folder-" + std::to_string(::getpid());
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const std::string script = "/tmp/kinday-flags-save-" + std::to_string(::getpid()) + ".jsonl";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("{\"cmd\": \"setpref\", \"key\": \"SavedLevel\", \"int\": 4}\n{\"cmd\": \"quit\"}\n", f);
+    std::fclose(f);
+    ProcessResult r = Kinday("--headless --automation --scene Plain --log-level off --content " +
+                             std::string(KINDAY_TEST_FIXTURES) + " --data-dir " + file + "/sub < " + script);
+    std::remove(file.c_str());
+    std::remove(script.c_str());
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find("the progress could not be saved"), std::string::npos) << r.out;
 }
 
 }  // namespace

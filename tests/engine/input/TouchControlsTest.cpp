@@ -5,6 +5,7 @@
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchPad.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "tests/engine/ui/UiHarness.h"
 
 namespace kd::test {
@@ -152,6 +153,33 @@ TEST(InputTouchTest, TouchButtonStaysHeldWhileAnyFingerIsOnIt) {
     c.jump->SetActive(false);
     c.Step();
     EXPECT_FALSE(c.engine.input().GetButton("Jump"));
+}
+
+// A desktop key stands in for the finger, but only while the button is there to be touched: the
+// driving keys must not drive a parked car while the walking controls are on screen.
+TEST(InputTouchTest, TouchButtonKeysHoldItOnlyWhileItIsOnScreen) {
+    Controls c;
+    TouchButton* button = c.jump->GetComponent<TouchButton>().Get();
+    button->keys = {"UpArrow", "W"};
+    Input& in = c.engine.input();
+    in.SetKey("W", true);
+    c.Step(2);
+    EXPECT_TRUE(in.GetButton("Jump"));
+    c.ui->PointerDown(3, {1160, 600});  // a finger as well: lifting the key keeps it held
+    in.SetKey("W", false);
+    c.Step(2);
+    EXPECT_TRUE(in.GetButton("Jump"));
+    c.ui->PointerUp(3, {1160, 600});
+    c.Step(2);
+    EXPECT_FALSE(in.GetButton("Jump"));
+
+    c.canvas->GetComponent<Canvas>()->SetEnabled(false);
+    in.SetKey("UpArrow", true);
+    c.Step(2);
+    EXPECT_FALSE(in.GetButton("Jump")) << "off screen, the key holds nothing";
+    c.canvas->GetComponent<Canvas>()->SetEnabled(true);
+    c.Step(2);
+    EXPECT_TRUE(in.GetButton("Jump")) << "back on screen, the held key holds it";
 }
 
 TEST(InputTouchTest, ControlsBuiltFromSceneData) {

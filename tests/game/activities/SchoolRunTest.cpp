@@ -2,6 +2,7 @@
 // halting at its stop, boarding the bus, and the friend waiting at a pick-up point.
 #include <gtest/gtest.h>
 
+#include "engine/minimap/MinimapController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -140,6 +141,11 @@ TEST(SchoolRun, TheBusStopHaltsOnlyItsOwnBus) {
 TEST(SchoolRun, BoardingTheBusHandsTheViewAndTheControlsToIt) {
     RunWorld w;
     w.Open("EnterInBus", {{"Next", "Next"}});
+    // The door volume rides on the second bus; the family car stands ready to drive at home.
+    kd::Ref<kd::GameObject> door = w.Find("Stop");
+    door->SetParent(w.Bus(1));
+    w.Find("Car")->AddComponent<kd::CarController>();
+    w.Step();
     w.MoveTo("Player", kStop);
     w.Step();
     EXPECT_FALSE(w.Active("MainCamera"));
@@ -150,7 +156,9 @@ TEST(SchoolRun, BoardingTheBusHandsTheViewAndTheControlsToIt) {
     EXPECT_FALSE(w.Active("UI/Walk"));
     EXPECT_FALSE(w.Active("UI/Joystick"));
     EXPECT_TRUE(w.Active("Next"));
-    EXPECT_EQ(w.Find("Stop"), nullptr);
+    EXPECT_FALSE(door) << "the door volume works once";
+    EXPECT_FALSE(w.Find("Car")->GetComponent<kd::CarController>()->Enabled()) << "only the bus answers to the controls";
+    EXPECT_EQ(w.Find("Map")->GetComponent<kd::MinimapController>()->target.Get(), w.Bus(1)) << "the map follows the bus";
 }
 
 TEST(SchoolRun, TheFriendsPickUpPointOpensTheStatementsBoxOnce) {

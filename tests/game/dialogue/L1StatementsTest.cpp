@@ -106,6 +106,8 @@ TEST(LevelStatements, ClosedInTheCarTheDrivingCanvasComesBackWithoutTheWalkingSt
     w.GM().CharacterControlsOff();
     w.GM().CarControls();
     w.Statements().LevelStatements();
+    w.Step();
+    EXPECT_FALSE(w.VehicleCanvasOn()) << "the driving controls are put away while the talk is open";
     w.Click("UI/DialogBox/Close");
     EXPECT_TRUE(w.VehicleCanvasOn());
     EXPECT_FALSE(w.Active("UI/Joystick"));

@@ -112,7 +112,9 @@ TEST_F(Coins, TheCalendarOpensAcrossTheYearsEndAndAfterTheClockGoesBack) {
         world.prefs().SetInt(prefs::kCollectedDay, c.collectedDay);
         OpenMenu(c.year, c.month, c.day);
         EXPECT_EQ(RewardShown(), c.opens);
-        if (c.opens) EXPECT_TRUE(DayOpen(c.dueButton));
+        if (c.opens) {
+            EXPECT_TRUE(DayOpen(c.dueButton));
+        }
     }
 }
 

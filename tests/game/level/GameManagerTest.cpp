@@ -29,7 +29,7 @@ TEST(GameManagerStart, AMissingLevelStartsLevelZeroDressedInOutfitOneWhereThePla
     EXPECT_TRUE(w.Active("Zones/Zone0"));
     for (int n = 1; n < 30; ++n) EXPECT_FALSE(w.Active("Zones/Zone" + std::to_string(n))) << n;
     EXPECT_EQ(w.Outfit(), 1);
-    EXPECT_EQ(w.Find("Player")->Position(), kd::Vec3(0, 0, 0));
+    EXPECT_EQ(w.Find("Player")->Position(), (kd::Vec3{0, 0, 0}));
     EXPECT_FALSE(w.Find("MainCamera")->GetComponent<RPGCamera>()->target) << "not positioned, not followed";
     EXPECT_FALSE(w.Active("UI/PlayGUI")) << "the play overlay is off until OK";
     EXPECT_EQ(w.Find("UI/InfoText")->GetComponent<kd::Text>()->text, "Objective 0");

@@ -90,7 +90,9 @@ TEST_F(CameraRigTest, TheSwingEndsAfterEightyOverCamStopSpeedAndHandsOver) {
     world.Step();
     EXPECT_NEAR(kd::Mathf::DeltaAngle(0, camera->EulerAngles().y), 20, 0.05f) << "the view shows LevelRotation";
     EXPECT_NEAR(camera->EulerAngles().x, 0, 0.05f);
-    EXPECT_TRUE(world.Logged("50.")) << "the swing logs its yaw";
+    int swingLines = 0;
+    for (const kd::LogLine& line : kd::Log::Get().Since(0)) swingLines += line.text.find("yaw") != std::string::npos;
+    EXPECT_EQ(swingLines, 1) << "the swing logs where it ended, once, not a line every frame";
 }
 
 TEST_F(CameraRigTest, ASwingThatEndsOnTheFollowYawHandsOverWithoutAJump) {
