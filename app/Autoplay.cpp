@@ -69,6 +69,8 @@ void Hand::Tick(double now) {
 namespace {
 
 constexpr int64_t kLevelFinger = 1;
+constexpr int64_t kRunFinger = 2;
+constexpr int64_t kLookFinger = 3;
 
 double Now(Engine& engine) { return engine.clock().unscaledTime; }
 
@@ -87,7 +89,7 @@ Body BodyOf(const GameObject& player) {
 
 LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
-      chauffeur_(engine), created_(Now(engine)), skip_(skip),
+      chauffeur_(engine), sprinter_(engine, kRunFinger, kLookFinger), created_(Now(engine)), skip_(skip),
       cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
@@ -138,6 +140,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
     } else if (answering || StandStill() || !player || !player->activeInHierarchy()) {
         chauffeur_.LetGo();
         hand_.Stick({0, 0});
+        sprinter_.Release();
         walker_.Pause();
         freeSince_ = now;
     } else if (!skip_) {
@@ -171,7 +174,10 @@ bool LevelBot::StandStill() const {
 void LevelBot::Walk(const GameObject& player, double now) {
     const Vec3 direction = walker_.Walk(engine_, BodyOf(player), now);
     const bool going = Vec3::Magnitude(direction) > 0;
-    hand_.Stick(going ? StickFor(direction, player) : Vec2{0, 0});
+    const Vec2 stick = going ? StickFor(direction, player) : Vec2{0, 0};
+    hand_.Stick(stick);
+    const GameObject* camera = Find(engine_, game::kCamera);
+    sprinter_.Tick(player, camera && camera->activeInHierarchy() ? camera : nullptr, direction, stick, now);
     if (going || !walker_.Target().empty()) freeSince_ = now;
     else if (now - freeSince_ > kNoObjectiveSeconds)
         End(Outcome::Lost, "no reachable objective for " + SecondsText(kNoObjectiveSeconds) + ": " + walker_.Blocked(), now);
@@ -207,6 +213,7 @@ LevelBot::Outcome LevelBot::End(Outcome outcome, const std::string& reason, doub
     end_ = now;
     hand_.Stick({0, 0});
     chauffeur_.LetGo();
+    sprinter_.Release();
     std::string reached;
     for (const std::string& name : walker_.Reached()) reached += (reached.empty() ? "" : ", ") + name;
     const std::string summary = std::to_string(walker_.Reached().size()) + " objective(s) reached" +

@@ -21,6 +21,7 @@
 #include "app/AutoplayDrag.h"
 #include "app/AutoplayDrive.h"
 #include "app/AutoplayRoute.h"
+#include "app/AutoplaySprint.h"
 
 namespace kd::autoplay {
 class CashMachineSkill;
@@ -103,6 +104,7 @@ private:
     Walker walker_;
     Dragger dragger_{2};  // a second finger, for the sorting game
     Chauffeur chauffeur_;
+    Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;
     std::string reason_;
     bool started_ = false;

@@ -50,9 +50,19 @@ inline constexpr Answer kAnswers[] = {
     {{"ChatBox", "D_OffBtn"}, "conversation close"},
     {{"L1Statements", "NextBtn"}, "statements Next"},
     {{"L1Statements", "D_OffBtn"}, "statements close"},
-    {{"GameManager", "RateUs", "Later"}, "rate prompt later"},
+    {{"Tutorial", "OkButton"}, "tutorial OK"},
+    // The rating prompt: three stars (no store page to open), submit, then the thank-you's OK.
+    {{"RateUs", "feedback_Panel", "Close"}, "rating thanks OK"},
+    {{"RateUs", "Submit_Btn"}, "rating submit"},
+    {{"RateUs", "star_Panel", "Stars/Star3"}, "rating three stars"},
 };
 
+// Door volumes: passages the player walks through, never objectives.
+inline constexpr const char* kPassages[] = {"MainDoor", "InsideDoor", "OutsideDoor"};
+// A race: a character with this tag walking on the navigation mesh; the bot holds the run button.
+inline constexpr const char* kRivalTag = "OtherPlayers";
+inline constexpr const char* kSprintButton = "Sprint";
+inline constexpr const char* kLookAxis = "Mouse X";  // the look pad's swipe
 // Trigger volumes that answer to someone else (a walking character's cleaning stop, the group's
 // gate, the teacher's door, the cat's range): never objectives, whatever they react to.
 inline constexpr const char* kOthersVolumes[] = {"SafaiProgram", "GroupDestination", "AssignDestinations", "CatchInRange"};
@@ -67,6 +77,7 @@ inline constexpr const char* kDropTarget = "DropItems";
 // The scene chain of a whole run.
 inline constexpr Answer kNextLevel{{"GameManager", "Win", "NextLevel"}, "next level"};
 inline constexpr Answer kHomeAfterWin{{"GameManager", "Win", "HomeSuccess"}, "home"};
+inline constexpr Answer kHomeAfterLastLevel{{"GameManager", "WinEnd", "Home"}, "home of the last level"};
 inline constexpr Answer kMenuPlay{{"MainMenu", "Play"}, "menu Play"};
 inline constexpr GameThing kLevelGrid{"CLManager", "levelCanvas"};  // child i starts level i
 }  // namespace game

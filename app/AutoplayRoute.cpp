@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AutoplayDoors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavService.h"
@@ -39,7 +40,7 @@ float BoundingRadius(const Collider& volume) {
 
 bool Reacts(const GameObject& object, const GameObject* player) {
     for (const auto& c : object.Components())
-        if (c->ReactsToTriggerEntry() && c->IsActiveAndEnabled() && AnswersThePlayer(*c, player)) return true;
+        if (c->ReactsToTriggerEntry() && c->IsActiveAndEnabled() && !IsPassage(*c) && AnswersThePlayer(*c, player)) return true;
     return false;
 }
 

@@ -107,7 +107,9 @@ std::optional<int> AutoplayRun::TickLevel(double now) {
 // keeps the progress) and back through the menu.
 std::optional<int> AutoplayRun::AfterWin(double now) {
     const bool follows = next_ < levels_.size();
-    const Answer& answer = follows ? game::kNextLevel : game::kHomeAfterWin;
+    // The last level's own panel has only its home button.
+    const bool lastPanel = Showing(engine_, game::kHomeAfterLastLevel.button);
+    const Answer& answer = follows ? game::kNextLevel : lastPanel ? game::kHomeAfterLastLevel : game::kHomeAfterWin;
     if (Press(answer, Find(engine_, answer.button), now)) phase_ = Phase::Leaving;
     else if (now - wonAt_ > kFrontEndSeconds)
         return Finish(false, "level " + std::to_string(levels_[next_ - 1]) + " was won but its panel offered no " + answer.what);

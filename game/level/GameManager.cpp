@@ -270,7 +270,9 @@ void GameManager::PlayerUniform() {
 void GameManager::ButtonClick() { PlayClickIfSoundOn(*this, Click, kClickVolume); }
 
 void GameManager::EyeBlinkCutScene(std::string statement, float time) {
-    // Set after the activation and before the scene's own start runs, which reads them.
+    // Set after the activation and before the scene's own start runs, which reads them. A blink
+    // asked for while one plays starts over: the switch-on is what prepares a blink.
+    if (EyeCutScene->activeSelf()) EyeCutScene->SetActive(false);
     EyeCutScene->SetActive(true);
     kd::Component& scene = Peer(*EyeCutScene, "EyeCutScene");
     PeerField<std::string>(scene, "Statement") = statement;

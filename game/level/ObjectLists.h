@@ -21,6 +21,10 @@ void DeactivateAll(const ObjectList& objects);
 // `disables`, so an object in both ends inactive.
 void ApplyLists(const ObjectList& enables, const ObjectList& disables);
 
+// Bytes of the UTF-8 character that starts at `at` in `text` (never past its end), so text typed
+// letter by letter never shows half a character.
+size_t Utf8CharacterLength(const std::string& text, size_t at);
+
 // Entry `index` of an authored table; an index outside it is an authoring fault naming `table`,
 // never a read past the end.
 template <class T>

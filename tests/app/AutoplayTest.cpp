@@ -115,6 +115,7 @@ TEST(Autoplay, AnObstacleTheMeshDoesNotKnowIsPassedBySteppingAside) {
     EXPECT_TRUE(w.TracedInOrder({"stuck on the way to Zones/Zone1/Finish", "reached Zones/Zone1/Finish", "won level 1"}));
 }
 
+// Doors react to the player too, but they are passages on the way, never objectives.
 TEST(Autoplay, AnObjectiveIsAnActiveTriggerThatReactsToEntries) {
     AutoplayWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
@@ -125,7 +126,9 @@ TEST(Autoplay, AnObjectiveIsAnActiveTriggerThatReactsToEntries) {
         {"name": "Solid", "components": [{"type": "BoxCollider"}, {"type": "Checkpoint"}]},
         {"name": "Hidden", "active": false, "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Checkpoint"}]},
         {"name": "ColliderOff", "components": [{"type": "BoxCollider", "isTrigger": true, "enabled": false}, {"type": "Checkpoint"}]},
-        {"name": "Idle", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Checkpoint", "enabled": false}]}
+        {"name": "Idle", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Checkpoint", "enabled": false}]},
+        {"name": "Doorway", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "InsideDoor"}]},
+        {"name": "FrontDoor", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "MainDoor"}]}
     ]})"));
     std::vector<std::string> names;
     for (Collider* c : autoplay::Objectives(w.engine, w.Find("Player"))) names.push_back(c->gameObject()->name);

@@ -85,7 +85,12 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
         std::vector<std::string> group = {}, places = {};  // each of the group stands at a place of its own
     };
     const Case cases[] = {
-        {0, {{"Zones/Zone0/Mother", "Zones/Zone0/MotherKitchenSpot"}}, {"Zones/Zone0/BasinWater"}, {"Zones/Zone0/MeetMother"}},
+        // He woke up to open curtains, and washes in the close-up under the running tap.
+        {0, {{"Zones/Zone0/Mother", "Zones/Zone0/MotherKitchenSpot"}}, {"Zones/Zone0/CurtainsOpen", "Zones/Zone0/Washer0/Water", "Zones/Zone0/CloseUp"},
+         {"Zones/Zone0/MeetMother", "Zones/Zone0/CurtainsClosed", "Player"}},
+        {1, {}, {"Zones/Zone1/BlanketMade", "Zones/Zone1/Towel"}, {"Zones/Zone1/BlanketMessy"}},
+        {17, {}, {"Zones/Zone17/MachineFull"}, {"Player/ClothesInArms", "Zones/Zone17/ClothesPile"}},
+        {29, {}, {"Zones/Zone29/NightLamp"}, {"Zones/Zone29/RoomLight"}},
         {3, {{"Zones/Zone3/Daughter", "Zones/Zone3/DaughterDoorSpot"}}, {"Player/SchoolBagOnBack"},
          {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags", "Player/LunchBoxInHand"}},
         // The sister and the friend walked home with him, and the guide laid its trail and went.

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/dialogue/EyeCutScene.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelWorld.h"
 
@@ -174,16 +175,16 @@ TEST(GameManagerStart, PlayerUniformKeepsItsOwnTable) {
     }
 }
 
-TEST(GameManagerStart, TheEyeBlinkSceneHasItsStatementBeforeItsOwnStart) {
+TEST(GameManagerStart, TheEyeBlinkSceneShowsTheStatementItWasGiven) {
     LevelWorld w;
     w.LoadDay(0);
     w.Step();
     w.GM().EyeBlinkCutScene("Bath time...", 2.5f);
-    w.Step();
+    EXPECT_TRUE(w.Active("EyeCutScene"));
     auto* scene = w.Find("EyeCutScene")->GetComponent<EyeCutScene>().Get();
-    EXPECT_TRUE(scene->gameObject()->activeSelf());
-    EXPECT_EQ(scene->statementAtStart, "Bath time...");
     EXPECT_EQ(scene->TextTime, 2.5f);
+    w.StepUntil([&] { return w.Active("EyeCutScene/Text"); }, 4);
+    EXPECT_EQ(w.Find("EyeCutScene/Text")->GetComponent<kd::Text>()->text, "Bath time...");
 }
 
 TEST(GameManagerStart, TheFadeDarkensHoldsASecondAndClears) {

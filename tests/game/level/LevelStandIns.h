@@ -1,5 +1,5 @@
 // Test-side versions of components that other parts of the game supply and that have not landed yet
-// (racers, the eye-blink scene), registered under the names and fields the level flow
+// (racers), registered under the names and fields the level flow
 // reaches them by. Each records what was done to it.
 #pragma once
 
@@ -16,15 +16,6 @@ class RacerJump : public kd::Component {
 public:
     bool run = true;
     void Stop() { run = false; }
-};
-
-class EyeCutScene : public kd::Component {
-    KD_COMPONENT(EyeCutScene)
-public:
-    std::string Statement;
-    float TextTime = 0;
-    std::string statementAtStart;  // what its own start saw
-    void Start() override { statementAtStart = Statement; }
 };
 
 }  // namespace kinday::test
