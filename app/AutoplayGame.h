@@ -35,6 +35,7 @@ inline constexpr const char* kFirstScene = "SplashScreen";
 inline constexpr const char* kSkipKey = "N";  // the level driver's development key that wins a level
 inline constexpr const char* kLevelKey = "Level";
 inline constexpr const char* kSavedLevelKey = "SavedLevel";
+inline constexpr const char* kCoinsKey = "GameScore";  // the coin balance
 
 inline constexpr GameThing kPlayer{"GameManager", "Player"};
 inline constexpr GameThing kCamera{"GameManager", "MainCamera"};
