@@ -15,7 +15,6 @@
 
 #include "app/AutoplayRun.h"
 #include "app/Options.h"
-#include "app/Windowed.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Services.h"
+#include "engine/platform/Windowed.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
@@ -47,6 +47,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --automation          answer JSON-line requests on stdin/stdout (headless)
   --automation-port P   serve the same protocol on 127.0.0.1:P while the game runs
   --fullscreen, --size WxH, --fps N, --samples N, --no-vsync   window options
+  --mouse-look          turn the camera with bare mouse motion (off: drag on the look zone)
   --screenshot FILE     with --frames: write a PNG of the last frame and exit
   --autoplay --level N  the bot plays level N from an empty store (a temporary one unless
                         --data-dir is given, which is emptied first); exit 0 when it is won
@@ -184,10 +185,10 @@ void ListComponents() {
 void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
     automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
-    automation.pointerEvent = [ui](int phase, Vec2 position) {
-        if (phase == 0) ui->PointerDown(0, position);
-        else if (phase == 1) ui->PointerMove(0, position);
-        else ui->PointerUp(0, position);
+    automation.pointerEvent = [ui](PointerPhase phase, Vec2 position) { ui->Pointer(phase, 0, position); };
+    automation.pressable = [ui](GameObject* target, Vec2& centre) {
+        std::string unused;
+        return ui->Pressable(target, centre, unused);
     };
 }
 
@@ -218,14 +219,9 @@ int RunAutoplay(Engine& engine, const Options& o) {
         while (!(rc = run.Tick()) && !engine.QuitRequested()) engine.Frame(1.0f / 60.0f);
         engine.Suspend();
     } else {
-        UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
         window.beforeFrame = [&] {
             if (!rc && (rc = run.Tick())) engine.Quit();
-        };
-        window.uiDrawList = [ui](int width, int height) {
-            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            return &ui->DrawList();
         };
         if (RunWindowed(engine, window) != 0 && !rc) return 1;
     }
@@ -289,7 +285,6 @@ int RunApp(int argc, char** argv) {
             std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
             return 1;
         }
-        UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
         // --seconds in a window is wall-clock time (the frame rate is the display's).
         const auto started = std::chrono::steady_clock::now();
@@ -297,15 +292,6 @@ int RunApp(int argc, char** argv) {
             automation.PollSocket();
             if (o.seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= o.seconds)
                 engine.Quit();
-        };
-        window.uiDrawList = [ui](int width, int height) {
-            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            return &ui->DrawList();
-        };
-        window.onPointer = [ui](const PointerSample& p) {
-            if (p.phase == PointerSample::Phase::Down) ui->PointerDown(p.id, p.position);
-            else if (p.phase == PointerSample::Phase::Up) ui->PointerUp(p.id, p.position);
-            else ui->PointerMove(p.id, p.position);
         };
         window.onRendererReady = [&automation](Renderer& renderer) {
             automation.screenshot = [&renderer](const std::string& file, std::string& error) {

@@ -291,9 +291,11 @@ Json Automation::Find(const Json& r) {
     Json components = Json::array();
     for (const auto& c : o->Components()) components.push_back(c->TypeName());
     const Vec3 p = o->Position();
-    return Json{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
-                {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
-                {"position", {p.x, p.y, p.z}}, {"components", components}};
+    Json found{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
+               {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
+               {"position", {p.x, p.y, p.z}}, {"components", components}};
+    if (Vec2 centre; pressable && pressable(o, centre)) found["centre"] = {centre.x, centre.y};
+    return found;
 }
 
 Json Automation::Query(const Json& r) {
@@ -415,7 +417,7 @@ Json Automation::Pointer(const Json& r) {
     engine_.input().SetPointer(p, down);
     if (pointerEvent) {
         // A press while already down, or a release while up, is a move.
-        const int phase = down == pointerDown_ ? 1 : (down ? 0 : 2);
+        const PointerPhase phase = down == pointerDown_ ? PointerPhase::Move : (down ? PointerPhase::Down : PointerPhase::Up);
         pointerEvent(phase, p);
     }
     pointerDown_ = down;
@@ -451,13 +453,13 @@ Json Automation::Drag(const Json& r) {
         return Fail(error);
     if (!pointerEvent) return Fail("this build has no user-interface service to drag with");
     // Press, move a step each frame, release at the end: what a finger does.
-    pointerEvent(0, from);
+    pointerEvent(PointerPhase::Down, from);
     Step(1);
     for (int i = 1; i <= frames && !QuitRequested(); ++i) {
-        pointerEvent(1, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+        pointerEvent(PointerPhase::Move, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
         Step(1);
     }
-    pointerEvent(2, to);
+    pointerEvent(PointerPhase::Up, to);
     Step(1);
     return Ok();
 }

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace kd {
 
@@ -48,9 +49,12 @@ public:
 
     // Hooks for services that land separately. Each returns false and sets `error` when it can't.
     std::function<bool(GameObject* target, std::string& error)> click;
-    // A pointer press (phase 0), move (1) or release (2) at a screen position, into the widgets.
-    std::function<void(int phase, Vec2 position)> pointerEvent;
+    // A pointer press, move or release at a screen position, into the widgets.
+    std::function<void(PointerPhase phase, Vec2 position)> pointerEvent;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // Where a press on `target` would land (screen pixels), when one would reach it: "find" reports
+    // it as "centre", so an outside tool can press it with the real mouse.
+    std::function<bool(GameObject* target, Vec2& centre)> pressable;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).
     void ServeStdio();
