@@ -131,7 +131,7 @@ LevelBot::Outcome LevelBot::Play(double now) {
     const auto say = [this](const std::string& line) { Say(line); };
     const bool answering = hand_.FingerDown() || AnswerButtons(now) || cashMachine_->Tick(now) ||
                            kick_.Act(engine_, hand_, now, say, presses_) || dance_.Act(engine_, hand_, now, say, presses_) ||
-                           race_.Act(engine_, hand_, now, say, presses_);
+                           race_.Act(engine_, hand_, now, say, presses_) || (!skip_ && dragger_.Tick(engine_, now, say));
     if (!answering) hand_.Forget();  // nothing wanted: the reaction to a button starts again
     seek_.Watch(engine_, say);
     // A level that is not built may start in the car or with other controls: it is skipped once its

@@ -22,6 +22,7 @@
 #include "app/AutoplayDog.h"
 #include "app/AutoplayCutscene.h"
 #include "app/AutoplayQuiz.h"
+#include "app/AutoplayDrag.h"
 #include "app/AutoplayDrive.h"
 #include "app/AutoplayKick.h"
 #include "app/AutoplayRace.h"
@@ -115,6 +116,7 @@ private:
     SeekSkill seek_;
     DogLead lead_;
     RaceSkill race_;
+    Dragger dragger_{2};  // a second finger, for the sorting game
     Chauffeur chauffeur_;
     Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;

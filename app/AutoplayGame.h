@@ -77,6 +77,16 @@ inline constexpr const char* kPassages[] = {"MainDoor", "InsideDoor", "OutsideDo
 inline constexpr const char* kRivalTag = "OtherPlayers";
 inline constexpr const char* kSprintButton = "Sprint";
 inline constexpr const char* kLookAxis = "Mouse X";  // the look pad's swipe
+// Trigger volumes that answer to someone else (a walking character's cleaning stop, the group's
+// gate, the teacher's door, the cat's range): never objectives, whatever they react to.
+inline constexpr const char* kOthersVolumes[] = {"SafaiProgram", "GroupDestination", "AssignDestinations", "CatchInRange"};
+// Volumes that answer to the one character a field names: objectives only when that is the player.
+inline constexpr GameThing kOneCharacterVolumes[] = {{"PickTray", "Character"}};
+// The tray spots, and the field that makes one a put-down spot (for the trace).
+inline constexpr GameThing kTraySpot{"PickTray", "DropTray"};
+// The sorting game: items dragged onto the target of the same name.
+inline constexpr const char* kDragItem = "DrageItems";
+inline constexpr const char* kDropTarget = "DropItems";
 
 // The cutscene's skip control, pressed unless the bot sits through cutscenes.
 inline constexpr Answer kCutsceneSkip{{"GameManager", "CutSceneSkipButton"}, "cutscene skip"};

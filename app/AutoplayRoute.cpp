@@ -1,6 +1,7 @@
 #include "app/AutoplayRoute.h"
 
 #include "app/AutoplaySeat.h"
+#include "app/AutoplayChase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +39,9 @@ float BoundingRadius(const Collider& volume) {
     return 0.5f * scale;
 }
 
-bool Reacts(const GameObject& object) {
+bool Reacts(const GameObject& object, const GameObject* player) {
     for (const auto& c : object.Components())
-        if (c->ReactsToTriggerEntry() && c->IsActiveAndEnabled() && !IsPassage(*c)) return true;
+        if (c->ReactsToTriggerEntry() && c->IsActiveAndEnabled() && !IsPassage(*c) && AnswersThePlayer(*c, player)) return true;
     return false;
 }
 
@@ -64,7 +65,7 @@ std::vector<Collider*> Objectives(const Engine& engine, const GameObject* player
     engine.ForEachComponent(false, [&](Component* c) {
         auto* collider = dynamic_cast<Collider*>(c);
         if (collider && collider->isTrigger && !collider->IsMover() && collider->IsActiveAndEnabled() &&
-            !(player && collider->gameObject()->IsChildOf(player)) && Reacts(*collider->gameObject()) &&
+            !(player && collider->gameObject()->IsChildOf(player)) && Reacts(*collider->gameObject(), player) &&
             !ForSomeoneElse(*collider->gameObject(), player))
             out.push_back(collider);
         return true;
@@ -114,7 +115,8 @@ Vec3 Walker::Walk(const Engine& engine, const Body& body, double now) {
     const NavService* nav = engine.GetService<NavService>();
     const NavMesh* mesh = nav && nav->mesh().IsBaked() ? &nav->mesh() : nullptr;
     const bool sidestepOver = replanAt_ >= 0 && now >= replanAt_;
-    if (handles != planned_ || path_.empty() || sidestepOver) {
+    const bool targetMoved = ChaseMoved();
+    if (handles != planned_ || path_.empty() || sidestepOver || targetMoved) {
         replanAt_ = -1;
         planned_ = handles;
         Plan(mesh, open, body, now);
@@ -148,6 +150,8 @@ void Walker::Reach(Handle volume, const std::string& name, double now) {
     reached_.push_back(volume);
     reachedNames_.push_back(name);
     events_.push_back("reached " + name);
+    if (auto* c = dynamic_cast<Collider*>(Object::Resolve(volume)))
+        if (std::string chore = ReachedChore(*c->gameObject()); !chore.empty()) events_.push_back(chore);
     settleUntil_ = now + kSettleSeconds;
 }
 
@@ -178,6 +182,7 @@ void Walker::Plan(const NavMesh* mesh, const std::vector<Collider*>& open, const
         target_ = c->GetHandle();
         targetName_ = c->gameObject()->Path();
         path_.assign(corners.begin() + (corners.size() > 1 ? 1 : 0), corners.end());
+        plannedCentre_ = VolumeCentre(*c);
     }
     best_ = Mathf::kInfinity;
     lastProgress_ = now;
@@ -194,6 +199,17 @@ void Walker::Plan(const NavMesh* mesh, const std::vector<Collider*>& open, const
         tries_ = 0;
         events_.push_back("heading for " + targetName_ + " (" + Metres(shortest) + " away)");
     }
+}
+
+// A target that walks away (the cat's feeding spot) is planned for again where it is now.
+bool Walker::ChaseMoved() {
+    for (Collider* c : objectives_) {
+        if (c->GetHandle() != target_ || !TargetMoved(*c, plannedCentre_)) continue;
+        if (chased_ != target_) events_.push_back("following " + targetName_ + " as it moves");
+        chased_ = target_;
+        return true;
+    }
+    return false;
 }
 
 float Walker::Remaining(Vec3 from) const {

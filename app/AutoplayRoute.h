@@ -72,6 +72,7 @@ private:
     void Plan(const NavMesh* mesh, const std::vector<Collider*>& open, const Body& body, double now);
     Vec3 Follow(const Body& body, double now);
     float Remaining(Vec3 from) const;
+    bool ChaseMoved();
     void Stuck(double now);
 
     bool WasReached(Handle h) const;
@@ -87,6 +88,8 @@ private:
     Handle target_;
     std::string targetName_, blocked_;
     std::vector<Vec3> path_;                // corners still ahead, the last one in the target
+    Vec3 plannedCentre_;                    // where the target was when the way was planned
+    Handle chased_;                         // the last target followed as it moved (said once)
     float best_ = Mathf::kInfinity;         // least remaining path since the last progress check
     double lastProgress_ = 0;
     double sidestepUntil_ = -1;

@@ -344,6 +344,15 @@ std::vector<ClipSpec> HumanClips() {
         p[kHead] = {6 * bite, -8, 0};
         return p;
     }});
+    clips.push_back({"CarryRight", 1.1f, true, eat.stride, 0, [=](float t) {
+        // Walking with something held in the right hand in front of the chest (the cat food, the
+        // lunch box); the left arm swings as usual.
+        Pose p = Gait(t / 1.1f, eat);
+        p[kArmR] = {-30, 0, 10};
+        p[kForeR] = {-80, 0, 0};
+        p[kHandR] = {-8, 0, 0};
+        return p;
+    }});
     const GaitSpec careful{1.0f, 0.62f, 0.985f, 0.05f, 0, 2, 0};
     clips.push_back({"Tray", 1.1f, true, careful.stride, 0, [=](float t) {
         // Walking carefully with a tray held level in both hands: the arms don't swing.
@@ -1047,8 +1056,11 @@ std::vector<PetClip> PetClips(const Pet& pet) {
 }
 
 std::string Controller(const std::string& comment, const std::string& folder, const std::vector<std::string>& states,
-                       const std::vector<std::string>& extraTransitions, const std::map<std::string, bool>& loops) {
-    std::string s = "// " + comment + "\n{\n  \"parameters\": {\"walk\": false, \"run\": false},\n  \"defaultState\": \"Idle\",\n  \"states\": {\n";
+                       const std::vector<std::string>& extraTransitions, const std::map<std::string, bool>& loops,
+                       const std::vector<std::string>& extraBooleans = {}) {
+    std::string s = "// " + comment + "\n{\n  \"parameters\": {\"walk\": false, \"run\": false";
+    for (const std::string& b : extraBooleans) s += ", \"" + b + "\": false";
+    s += "},\n  \"defaultState\": \"Idle\",\n  \"states\": {\n";
     for (size_t i = 0; i < states.size(); ++i) {
         s += "    \"" + states[i] + "\": {\"clip\": \"anim/" + folder + "/" + states[i] + ".clip.json\"";
         if (auto it = loops.find(states[i]); it != loops.end()) s += std::string(", \"loop\": ") + (it->second ? "true" : "false");
@@ -1085,6 +1097,21 @@ int main(int argc, char** argv) {
     // One-shot actions hand back to standing when they end; Sit holds until StandUp is played.
     for (const char* s : {"StandUp", "Kick", "Pick", "JumpStart", "KeeperSave", "Nod", "Stretch"})
         back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"Idle\", \"exitTime\": 1.0, \"blend\": 0.25}");
+    // Looping tasks (cleaning, washing) end when the character walks off, after one whole round:
+    // someone still walking the last steps into a cleaning stop shows the cleaning.
+    for (const char* s : {"Clean", "Wash"})
+        back.push_back(std::string("{\"from\": \"") + s +
+                       "\", \"to\": \"walk\", \"when\": {\"walk\": true}, \"exitTime\": 1.0, \"blend\": 0.2}");
+    // Carrying: while one of these booleans is on, walking shows its carrying gait instead of the
+    // plain walk, and standing still goes back to Idle. A flag switched off mid-walk hands back to walk.
+    for (const auto& [flag, gait] : std::vector<std::pair<std::string, std::string>>{
+             {"tray", "Tray"}, {"RightArmPick", "CarryRight"}, {"EatWalk", "EatWalk"}}) {
+        back.push_back("{\"from\": \"walk\", \"to\": \"" + gait + "\", \"when\": {\"walk\": true, \"" + flag +
+                       "\": true}, \"blend\": 0.2}");
+        back.push_back("{\"from\": \"" + gait + "\", \"to\": \"walk\", \"when\": {\"walk\": true, \"" + flag +
+                       "\": false}, \"blend\": 0.2}");
+        back.push_back("{\"from\": \"" + gait + "\", \"to\": \"Idle\", \"when\": {\"walk\": false}, \"blend\": 0.2}");
+    }
     // Looping gestures end too: a wave, a cheer or talking hands go on for a few rounds, then the
     // character stands again; walking off ends them at once (a goodbye wave must not stay up).
     for (const auto& [s, rounds] : {std::pair{"Wave", "2.5"}, {"Cheer", "3.0"}, {"Talk", "2.0"}}) {
@@ -1092,9 +1119,10 @@ int main(int argc, char** argv) {
         back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"walk\", \"when\": {\"walk\": true}, \"blend\": 0.2}");
     }
     WriteFile(content / "anim/human.controller.json",
-              Controller("Every human character's state machine: locomotion on the walk and run booleans, the other "
-                         "states played by name. " + generated,
-                         "human", states, back, {}));
+              Controller("Every human character's state machine: locomotion on the walk and run booleans (with the "
+                         "carrying gaits of the tray, right-arm and eating booleans), the other states played by name. " +
+                             generated,
+                         "human", states, back, {}, {"tray", "RightArmPick", "EatWalk"}));
     // The player keeps its own controller (locomotion only) on the shared clips.
     WriteFile(content / "anim/player.controller.json",
               Controller("The player's locomotion: standing, walking and running, switched by the movement script's "

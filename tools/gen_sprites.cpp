@@ -285,6 +285,34 @@ bool BannerFrame(const std::string& path) {
     return Paint(path, 256, 256, {Shadow(band), {band, Grey(1), 0.16f}, {line, Grey(0.8f)}, {studs, Grey(0.86f), 0.16f}});
 }
 
+// The things of the table-setting game, near white so that each place setting's colour tints them
+// (their places on the table show the same pictures tinted grey until filled): a plate, a cup, a
+// fork and a spoon, point up.
+bool TableThings(const std::filesystem::path& out) {
+    std::filesystem::create_directories(out);
+    auto ellipse = [](float x, float y, float rx, float ry) { return (std::hypot(x / rx, y / ry) - 1) * std::min(rx, ry); };
+    bool ok = true;
+    const Shape plate = [](float x, float y) { return std::hypot(x, y) - 58; };
+    const Shape rim = [](float x, float y) { return std::fabs(std::hypot(x, y) - 44) - 3; };
+    ok &= Paint((out / "plate.png").string(), 128, 128, {Shadow(plate), {plate, Grey(0.97f), 0.12f}, {rim, Grey(0.72f)}});
+    const Shape mug = [](float x, float y) { return RoundedBox(x + 10, y + 4, 34, 40, 10); };
+    const Shape handle = [](float x, float y) { return std::fabs(std::hypot(x - 30, y + 2) - 20) - 7; };
+    const Shape cup = [=](float x, float y) { return std::min(mug(x, y), handle(x, y)); };
+    const Shape tea = [=](float x, float y) { return ellipse(x + 10, y + 38, 28, 6); };
+    ok &= Paint((out / "cup.png").string(), 128, 128, {Shadow(cup), {cup, Grey(1), 0.16f}, {tea, Grey(0.45f)}});
+    const Shape fork = [](float x, float y) {
+        const float handle = Stroke(x, y, {{0, 54}, {0, -6}}, 12);
+        const float bar = Stroke(x, y, {{-16, -8}, {16, -8}}, 9);
+        const float tines = std::min({Stroke(x, y, {{-16, -8}, {-16, -54}}, 7), Stroke(x, y, {{0, -8}, {0, -54}}, 7),
+                                      Stroke(x, y, {{16, -8}, {16, -54}}, 7)});
+        return std::min({handle, bar, tines});
+    };
+    ok &= Paint((out / "fork.png").string(), 128, 128, {Shadow(fork), {fork, Grey(1), 0.2f}});
+    const Shape spoon = [=](float x, float y) { return std::min(Stroke(x, y, {{0, 56}, {0, -4}}, 12), ellipse(x, y + 30, 20, 28)); };
+    ok &= Paint((out / "spoon.png").string(), 128, 128, {Shadow(spoon), {spoon, Grey(1), 0.2f}});
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,6 +341,7 @@ int main(int argc, char** argv) {
     ok &= Icons(out / "icons");
     ok &= Panels(out / "icons");
     ok &= Banners(out / "banners");
+    ok &= TableThings(out / "table");
     const std::filesystem::path ribbons = out / "ribbons";
     std::filesystem::create_directories(ribbons);
     ok &= BannerFrame((ribbons / "banner_frame.png").string());

@@ -41,6 +41,11 @@ void RectLayout::Stretch() {
     sizeDelta = {0, 0};
 }
 
+Vec2 ScreenDeltaToLayout(Vec2 screenDelta, float scaleFactor) {
+    const float s = scaleFactor > 0 ? scaleFactor : 1.0f;
+    return {screenDelta.x / s, -screenDelta.y / s};
+}
+
 UiPlacement ApplyScale(const UiPlacement& placed, Vec2 pivotPoint, Vec2 scale) {
     if (scale.x == 1 && scale.y == 1) return placed;
     auto scaled = [&](Vec2 q) { return Vec2{pivotPoint.x + (q.x - pivotPoint.x) * scale.x, pivotPoint.y + (q.y - pivotPoint.y) * scale.y}; };

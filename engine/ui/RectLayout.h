@@ -46,6 +46,10 @@ public:
     void Stretch();
 };
 
+// A pointer's movement in screen pixels (y down) as layout units (y up) on a canvas whose scale
+// factor is `scaleFactor`: what a dragged element adds to its anchoredPosition to stay under the finger.
+Vec2 ScreenDeltaToLayout(Vec2 screenDelta, float scaleFactor);
+
 // `parent` scaled about `pivotPoint` by the object's local scale (x, y); the unit scales too.
 UiPlacement ApplyScale(const UiPlacement& placed, Vec2 pivotPoint, Vec2 scale);
 

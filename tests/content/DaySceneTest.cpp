@@ -3,6 +3,7 @@
 // start marker of this scene does not begin inside a wall or on an island.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
         std::vector<Walked> walked;
         std::vector<std::string> on, off;
         const char* trail = nullptr;  // holds the footprints laid on the way
+        std::vector<std::string> group = {}, places = {};  // each of the group stands at a place of its own
     };
     const Case cases[] = {
         // He woke up to open curtains, and washes in the close-up under the running tap.
@@ -90,9 +92,22 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
         {17, {}, {"Zones/Zone17/MachineFull"}, {"Player/ClothesInArms", "Zones/Zone17/ClothesPile"}},
         {29, {}, {"Zones/Zone29/NightLamp"}, {"Zones/Zone29/RoomLight"}},
         {3, {{"Zones/Zone3/Daughter", "Zones/Zone3/DaughterDoorSpot"}}, {"Player/SchoolBagOnBack"},
-         {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags"}},
+         {"Zones/Zone3/LunchBox", "Zones/Zone3/SchoolBag", "Zones/Zone3/PackBags", "Player/LunchBoxInHand"}},
         // The sister and the friend walked home with him, and the guide laid its trail and went.
         {9, {{"Zones/Zone9/Sister", "Player"}, {"Zones/Zone9/Friend", "Player"}}, {}, {}, "Zones/Zone9/Footprints"},
+        // Mum cleaned the basin and went on to the tub while he swept and wiped.
+        {12, {}, {"Zones/Zone12/Stop2"},
+         {"Zones/Zone12/Stop1", "Zones/Zone12/Dust", "Zones/Zone12/Crumbs", "Zones/Zone12/Sweep", "Zones/Zone12/WipeTable", "Player/Broom"}},
+        {13, {}, {"Zones/Zone13/Cat/Bowl"}, {"Zones/Zone13/FoodOnCounter", "Player/FoodBox"}},
+        {18, {}, {}, {"UI/SetTable/Things/0", "UI/SetTable/Things/7", "UI/SetTable/Things/15", "UI/Walk"}},
+        {19, {}, {}, {"Zones/Zone19/FridgeVeg", "Player/Vegetables", "Zones/Zone19/Vegetables", "Zones/Zone19/MumTalk"}},
+        // The ground students stand in their lines; the second class has begun to file into the school.
+        {27, {{"Zones/Zone27/G1", "Zones/Zone27/Place1"}, {"Zones/Zone27/G3", "Zones/Zone27/Place3"}, {"Zones/Zone27/G6", "Zones/Zone27/Place6"}},
+         {"Zones/Zone27/F1", "Zones/Zone27/F2", "Zones/Zone27/F3"}, {}},
+        // The class went through the gate and each took the next place on the pond bank.
+        {26, {}, {"Zones/Zone26/GroupGo"}, {}, nullptr,
+         {"Zones/Zone26/Teacher", "Zones/Zone26/C1", "Zones/Zone26/C2", "Zones/Zone26/C3", "Zones/Zone26/C4"},
+         {"Zones/Zone26/Bank1", "Zones/Zone26/Bank2", "Zones/Zone26/Bank3", "Zones/Zone26/Bank4", "Zones/Zone26/Bank5"}},
         // The machine's screens were used and closed; the stick stayed away.
         {24, {}, {}, {"UI/ATM", "UI/ATM/Scanner", "Zones/Zone24/Machine", "UI/Walk"}},
     };
@@ -113,6 +128,16 @@ TEST(DayScene, TheBuiltLevelsLeaveTheWorldAsDesigned) {
         for (const std::string& path : c.off) {
             ASSERT_NE(w.Find(path), nullptr) << path;
             EXPECT_FALSE(w.Find(path)->activeSelf()) << path;
+        }
+        std::vector<std::string> taken;
+        for (const std::string& member : c.group) {
+            const Vec3 at = w.Find(member)->Position();
+            std::string place;
+            for (const std::string& p : c.places)
+                if (std::hypot(at.x - w.Find(p)->Position().x, at.z - w.Find(p)->Position().z) < 1.0f) place = p;
+            EXPECT_FALSE(place.empty()) << member << " is at no place of the group's: at " << at.x << ", " << at.z;
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), place), 0) << member << " shares " << place;
+            taken.push_back(place);
         }
         if (c.trail) {
             EXPECT_GT(w.Find(c.trail)->ChildCount(), 30u) << "a pair every 1.5 m (half a second of the guide) over some 60 m";

@@ -2,6 +2,8 @@
 // the joints it animates, the game's state names exist, and the locomotion reads right.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -101,9 +103,12 @@ TEST(RigTest, EveryPrefabBuildsCleanAndHasEveryJointItsClipsAnimate) {
         }
         // Playing every state through the real mixer binds each curve: nothing may be reported.
         for (const AnimatorState& state : controller->states) {
-            // Locomotion states stay only while their booleans hold.
-            world.animator->SetBool("walk", state.name == "walk" || state.name == "run");
+            // Locomotion states, the carrying gaits among them, stay only while their booleans hold.
+            const std::map<std::string, std::string> carrying = {{"Tray", "tray"}, {"CarryRight", "RightArmPick"}, {"EatWalk", "EatWalk"}};
+            world.animator->SetBool("walk", state.name == "walk" || state.name == "run" || carrying.count(state.name));
             world.animator->SetBool("run", state.name == "run");
+            for (const auto& [gait, flag] : carrying)
+                if (controller->parameters.count(flag)) world.animator->SetBool(flag, state.name == gait);
             world.animator->Play(state.name);
             world.Step(3);
             EXPECT_TRUE(world.animator->IsInState(state.name)) << state.name;
