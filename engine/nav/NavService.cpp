@@ -57,7 +57,11 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool avoid) {
     p.separationWeight = 0.0f;
     // No separation: it pushes walkers off their goal when someone stands near it, and they settle
     // short for good. Avoidance and the collision pass keep agents apart.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
+    // Shortcuts found on the way (a line of sight past the next corner each frame, a re-plan of the
+    // path's start every half second) are for agents whose route is bent by dodging others. One that
+    // walks as if alone keeps the planned route, as a path query's own follower would.
+    if (a.avoidOthers) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (avoid && a.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;

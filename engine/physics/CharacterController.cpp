@@ -174,11 +174,6 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btVector3 push{0, 0, 0};
 };
 
-void Place(btCollisionWorld& world, btCollisionObject* object, Vec3 p) {
-    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p)));
-    world.updateSingleAabb(object);
-}
-
 }  // namespace
 
 struct CharacterController::Hit {
@@ -271,7 +266,7 @@ bool CharacterController::WalkableBelow(const Hit& hit, Vec3 pos) const {
 Vec3 CharacterController::Depenetrate(Vec3 pos) {
     btCollisionObject* self = State().object.get();
     for (int i = 0; i < kMaxDepenetration; ++i) {
-        Place(physics_->World(), self, pos);
+        physics_->PlaceMover(self, pos);
         PenetrationCallback cb(self, BlockingGroups());
         physics_->World().contactTest(self, cb);
         if (cb.push.isZero()) break;
@@ -389,7 +384,7 @@ Vec3 CharacterController::Move(Vec3 motion) {
 
     grounded_ = landing.grounded;
     flatGround_ = landing.flatGround;
-    Place(physics_->World(), st.object.get(), end);
+    physics_->PlaceMover(st.object.get(), end);
     go->SetPosition(end - center);
     st.syncedVersion = movedVersion_ = go->TransformVersion();
     const float dt = Time::deltaTime();

@@ -63,9 +63,11 @@ const Engine* cachedEngine = nullptr;
 
 Physics::Physics() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBt(gravity_));
-    // A moving proxy's box in the broadphase tree is stretched ahead of its motion by half its size,
-    // so a walker is refiled (and its pairs searched for) every few steps instead of every step.
-    impl_->broadphase.setVelocityPrediction(0.5f);
+    // A moving proxy's box in the broadphase tree is stretched ahead of its motion by its own size
+    // on each axis it moves along, so a walker is refiled (and its pairs searched for) about every
+    // tenth step; while it stays inside that box only its own bounds change. The trigger pairs the
+    // bigger boxes add are turned away on the proxies' own bounds before any shape test.
+    impl_->broadphase.setVelocityPrediction(2.0f);
     // Only what is awake is re-measured each step. Static solids sleep, as Bullet's own static
     // bodies do, so the broadphase moves them to its tree of fixed objects; one that is moved is
     // filed again as moving (SyncCollider).
@@ -106,6 +108,12 @@ Physics* Physics::Find(Engine* engine) {
 }
 
 btDiscreteDynamicsWorld& Physics::World() { return impl_->world; }
+
+void Physics::PlaceMover(btCollisionObject* object, Vec3 center) {
+    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    impl_->world.updateSingleAabb(object);
+    object->setUserIndex2(impl_->world.step);
+}
 
 void Physics::OverlapLevelAndBodies(const btVector3& lo, const btVector3& hi, std::vector<btBroadphaseProxy*>& out) {
     struct Collect : btDbvt::ICollide {

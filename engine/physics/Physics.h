@@ -97,6 +97,9 @@ public:
     // of a frame that has already queried the world.
     void SyncTransforms();
     btDiscreteDynamicsWorld& World();
+    // Puts a mover's object at `center` and refreshes its broadphase box; the next step does not
+    // measure it again.
+    void PlaceMover(btCollisionObject* object, Vec3 center);
     // The broadphase proxies of static solid colliders and dynamic bodies whose boxes overlap
     // [lo, hi], appended to `out`: what can stop a mover that passes through moving things,
     // found without walking the tree that holds every mover.

@@ -38,12 +38,27 @@ struct ContactInfo {
     Vec3 velocityA, velocityB;
 };
 
+// Bullet re-measures every awake object at the start of each step. A mover has already measured
+// itself and refreshed its broadphase box when it placed itself in Move, so doing it again finds the
+// same box; placements are stamped with the step they precede and those are left alone.
+struct MoverAwareWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    int step = 0;  // the stamp of placements made since the last step's re-measure
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if ((m_forceUpdateAllAabbs || o->isActive()) && o->getUserIndex2() != step) updateSingleAabb(o);
+        }
+        ++step;
+    }
+};
+
 struct Physics::Impl {
     btDefaultCollisionConfiguration config;
     TriggerAwareDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MoverAwareWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Collider*> colliders;  // enabled and active
     std::vector<Rigidbody*> bodies;    // enabled and active

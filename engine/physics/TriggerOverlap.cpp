@@ -24,6 +24,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const btCollisionShape* sb = ob->getCollisionShape();
     const bool trigger = !oa->hasContactResponse() || !ob->hasContactResponse();
     if (trigger && sa->isConvex() && sb->isConvex() && dispatcher.needsCollision(oa, ob)) {
+        // The broadphase pairs boxes stretched ahead of their motion; the proxies' own boxes bound
+        // the shapes with their margins, so when those are apart the shapes cannot touch.
+        const btBroadphaseProxy* pa = pair.m_pProxy0;
+        const btBroadphaseProxy* pb = pair.m_pProxy1;
+        if (!TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) return;
         bool decided;
         const bool overlap = ConvexOverlap(static_cast<const btConvexShape*>(sa), oa->getWorldTransform(), static_cast<const btConvexShape*>(sb),
                                            ob->getWorldTransform(), decided);
