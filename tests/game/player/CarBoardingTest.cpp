@@ -182,5 +182,18 @@ TEST(CarBoarding, TheGetInButtonFollowsThePlayerOrTheFatherButNeverTheCar) {
     EXPECT_FALSE(w.Active("UI/CarIn")) << "the car carries the player's tag but is not someone to board";
 }
 
+TEST(CarBoarding, ThePressedGetInButtonStaysAwayWhileThePlayerWaitsAtTheDoor) {
+    CarWorld w;
+    w.Open();
+    w.MoveTo("Player", kGetIn);
+    w.Step();
+    ASSERT_TRUE(w.Active("UI/CarIn"));
+    w.Seat().EnterInCar();
+    for (int i = 0; i < 30; ++i) {
+        w.Step();
+        ASSERT_FALSE(w.Active("UI/CarIn")) << "shown again " << i + 1 << " frames into the fade";
+    }
+}
+
 }  // namespace
 }  // namespace kinday::test
