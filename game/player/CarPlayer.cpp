@@ -30,6 +30,8 @@ kd::Routine CarPlayer::EnteringInCar() {
     GM->ImageFade();
     co_await kd::WaitForSeconds{kFadeCover};
     GM->PlayerCar();
+    // The walking stick, Run and Jump would stay up under the driving buttons.
+    GM->CharacterControlsOff();
     GM->CarControls();
     kd::GameObject& car = *GM->Car;
     car.GetComponent<kd::CarController>()->SetEnabled(true);

@@ -82,6 +82,8 @@ TEST(CarBoarding, GettingInFadesThenHandsViewAndControlsToTheCar) {
     EXPECT_FALSE(w.Active("MainCamera"));
     EXPECT_FALSE(w.Active("Player"));
     EXPECT_TRUE(w.Active("UI/Drive"));
+    EXPECT_FALSE(w.Active("UI/Walk")) << "no walking controls under the driving buttons";
+    EXPECT_FALSE(w.Active("UI/Joystick"));
     EXPECT_TRUE(w.VehicleCanvasOn());
     EXPECT_TRUE(w.Driving());
     EXPECT_FLOAT_EQ(w.CarBody().drag, 0.05f);
