@@ -1,7 +1,9 @@
 // The kinday executable: the game in a window, or the same main loop headless (tests, the automation
 // driver, the autoplay bot). `kinday --help` lists the flags.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,7 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
                         --data-dir is given, which is emptied first); exit 0 when it is won
   --autoplay-all        the bot plays every level in config/autoplay.json through the menus
   --autoplay-budget S   seconds of play each level may take (default 300)
+  --autoplay-coins N    coins in the emptied store when the run begins (for the shop)
 )";
 
 struct Options {
@@ -104,7 +107,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--content") { if (auto v = value("--content")) o.content = std::filesystem::absolute(v).string(); else return false; }
         else if (a != "--frames" && ParseWindowFlag(o.window, argc, argv, i, &error)) continue;
         else if (!error.empty()) return false;
-        else if (a == "--frames" || a == "--seed" || a == "--automation-port" || a == "--level") {
+        else if (a == "--frames" || a == "--seed" || a == "--automation-port" || a == "--level" ||
+                 a == "--autoplay-coins") {
             const char* v = value(a.c_str());
             if (!v) return false;
             if (!ParseNumber(v, n) || n < 0) {
@@ -118,6 +122,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             }
             else if (a == "--seed") o.seed = static_cast<uint32_t>(n);
             else if (a == "--level") o.bot.level = static_cast<int>(n);
+            else if (a == "--autoplay-coins") o.bot.coins = static_cast<int>(std::min<long>(n, INT_MAX));
             else o.port = static_cast<int>(n);
         } else if (a == "--autoplay-budget") {
             const char* v = value("--autoplay-budget");

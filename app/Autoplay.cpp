@@ -127,7 +127,12 @@ LevelBot::Outcome LevelBot::Play(double now) {
         const std::string doing = walker_.Target().empty() ? "" : " (walking to " + walker_.Target() + ")";
         return End(Outcome::Lost, "time-out after " + SecondsText(budget_) + doing, now);
     }
-    const bool answering = hand_.FingerDown() || AnswerButtons(now) || cashMachine_->Tick(now);
+    const auto say = [this](const std::string& line) { Say(line); };
+    const bool answering = hand_.FingerDown() || AnswerButtons(now) || cashMachine_->Tick(now) ||
+                           kick_.Act(engine_, hand_, now, say, presses_) || dance_.Act(engine_, hand_, now, say, presses_) ||
+                           race_.Act(engine_, hand_, now, say, presses_);
+    if (!answering) hand_.Forget();  // nothing wanted: the reaction to a button starts again
+    seek_.Watch(engine_, say);
     // A level that is not built may start in the car or with other controls: it is skipped once its
     // instruction is answered (or a level without one has had time to show it), while time runs.
     const bool opened = presses_ > 0 || now - start_ > kSkipAfterSeconds;
@@ -143,8 +148,15 @@ LevelBot::Outcome LevelBot::Play(double now) {
         walker_.Pause();
         freeSince_ = now;
     } else if (!skip_) {
-        Walk(*player, now);
+        Vec3 afterDog;
+        if (lead_.Follow(engine_, *player, afterDog, say)) {
+            hand_.Stick(Vec3::Magnitude(afterDog) > 0 ? StickFor(afterDog, *player) : Vec2{0, 0});
+            freeSince_ = now;
+        } else {
+            Walk(*player, now);
+        }
     }
+    race_.Legs(engine_, hand_.StickHeld(), now, say);
     for (const std::string& event : walker_.TakeEvents()) Say(event);
     for (const std::string& event : chauffeur_.TakeEvents()) Say(event);
     return outcome_;
@@ -161,7 +173,6 @@ bool LevelBot::AnswerButtons(double now) {
         }
         return true;
     }
-    hand_.Forget();
     return false;
 }
 
@@ -211,6 +222,7 @@ LevelBot::Outcome LevelBot::End(Outcome outcome, const std::string& reason, doub
     reason_ = reason;
     end_ = now;
     hand_.Stick({0, 0});
+    race_.Release(engine_);
     chauffeur_.LetGo();
     sprinter_.Release();
     std::string reached;

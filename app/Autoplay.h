@@ -18,9 +18,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "app/AutoplayDance.h"
+#include "app/AutoplayDog.h"
 #include "app/AutoplayDrive.h"
+#include "app/AutoplayKick.h"
+#include "app/AutoplayRace.h"
 #include "app/AutoplayRoute.h"
 #include "app/AutoplaySprint.h"
+#include "app/AutoplaySeek.h"
 
 namespace kd::autoplay {
 class CashMachineSkill;
@@ -55,6 +60,7 @@ public:
     // Lifts the finger when its touch is over. Call first in every frame.
     void Tick(double now);
     bool FingerDown() const { return liftAt_ >= 0; }
+    Vec2 StickHeld() const { return stick_; }
 
 private:
     Engine& engine_;
@@ -101,6 +107,11 @@ private:
     Trace trace_;
     Hand hand_;
     Walker walker_;
+    KickSkill kick_;
+    DanceSkill dance_;
+    SeekSkill seek_;
+    DogLead lead_;
+    RaceSkill race_;
     Chauffeur chauffeur_;
     Sprinter sprinter_;  // the run button in a race
     Outcome outcome_ = Outcome::Playing;

@@ -19,6 +19,7 @@ inline constexpr GameThing kCollectedOk{"DailyReward", "RewardCollectedPanel", "
 inline constexpr GameThing kShopPlay{"InAppPurchase", "selectButtons", "Play"};
 inline constexpr GameThing kShopBuy{"InAppPurchase", "Buy"};
 inline constexpr GameThing kShopBack{"InAppPurchase", "BackButton"};
+inline constexpr GameThing kShopNext{"InAppPurchase", "nextButton"};
 inline constexpr GameThing kShopPrice{"InAppPurchase", "vehiclePriceText"};
 inline constexpr GameThing kCoins{"MoneyManagement", "totalMoneyText"};
 
@@ -40,7 +41,7 @@ FrontEndSkill::FrontEndSkill(Engine& engine, Trace trace) : engine_(engine), tra
 bool FrontEndSkill::Tick(double now, double sceneSeconds) {
     hand_.Tick(now);
     if (hand_.FingerDown()) return true;
-    return Reward(now, sceneSeconds) || Shop(now);
+    return Reward(now, sceneSeconds) || Shop(now, sceneSeconds);
 }
 
 bool FrontEndSkill::Press(GameObject* button, double now, const std::string& what) {
@@ -69,16 +70,27 @@ bool FrontEndSkill::Reward(double now, double sceneSeconds) {
     return !panel->activeInHierarchy() && sceneSeconds < kRewardLookSeconds;
 }
 
-// The shop: buy the character on show when the coins cover its price, play with an owned one,
-// and from a locked one it cannot afford go back towards the first.
-bool FrontEndSkill::Shop(double now) {
+// The shop: forward through the characters, buying the first locked one the coins cover and
+// playing with it; at the last without a purchase, back to an owned one and play with that.
+bool FrontEndSkill::Shop(double now, double sceneSeconds) {
     GameObject* play = Find(engine_, kShopPlay);
     if (!play) return false;
-    if (hand_.CanPress(play)) return Press(play, now, "Play in the shop"), true;
+    if (sceneSeconds < shopSeconds_) browsed_ = boughtHere_ = false;  // a new visit
+    shopSeconds_ = sceneSeconds;
+    GameObject* next = Find(engine_, kShopNext);
+    if (!next || !next->activeInHierarchy()) browsed_ = true;
+    if (hand_.CanPress(play) && (browsed_ || boughtHere_)) return Press(play, now, "Play in the shop"), true;
     GameObject* buy = Find(engine_, kShopBuy);
     const long price = ShownNumber(Find(engine_, kShopPrice)), coins = ShownNumber(Find(engine_, kCoins));
-    if (hand_.CanPress(buy) && price >= 0 && coins >= price) {
-        if (Press(buy, now, "Buy for " + std::to_string(price) + " coins")) ++bought_;
+    if (!boughtHere_ && hand_.CanPress(buy) && price >= 0 && coins >= price) {
+        if (Press(buy, now, "Buy for " + std::to_string(price) + " coins")) {
+            ++bought_;
+            boughtHere_ = true;
+        }
+        return true;
+    }
+    if (!browsed_ && !boughtHere_) {
+        if (hand_.CanPress(next)) Press(next, now, "the shop's next arrow");
         return true;
     }
     if (GameObject* back = Find(engine_, kShopBack); hand_.CanPress(back)) Press(back, now, "the shop's back arrow");

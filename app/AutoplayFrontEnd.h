@@ -1,6 +1,7 @@
 // The bot on the way into play: on the menu it waits for the daily reward and collects it, and in
-// the character shop it buys the character on show when its coins cover the price, then plays
-// with an owned one. Input path only: it reads what the screen shows and presses buttons.
+// the character shop it looks through the characters with the arrows, buys the first locked one
+// whose price the coins on screen cover and plays with it; with none, it goes back to an owned one
+// and plays with that. Input path only: it reads what the screen shows and presses buttons.
 #pragma once
 
 #include "app/Autoplay.h"
@@ -20,7 +21,7 @@ public:
 
 private:
     bool Reward(double now, double sceneSeconds);
-    bool Shop(double now);
+    bool Shop(double now, double sceneSeconds);
     bool Press(GameObject* button, double now, const std::string& what);
 
     Engine& engine_;
@@ -28,6 +29,10 @@ private:
     Hand hand_;
     int collected_ = 0;
     int bought_ = 0;
+    // This visit to the shop: every character seen (the next arrow gone), one bought.
+    double shopSeconds_ = 0;
+    bool browsed_ = false;
+    bool boughtHere_ = false;
 };
 
 }  // namespace kd::autoplay

@@ -35,6 +35,7 @@ inline constexpr const char* kFirstScene = "SplashScreen";
 inline constexpr const char* kSkipKey = "N";  // the level driver's development key that wins a level
 inline constexpr const char* kLevelKey = "Level";
 inline constexpr const char* kSavedLevelKey = "SavedLevel";
+inline constexpr const char* kCoinsKey = "GameScore";  // the coin balance
 
 inline constexpr GameThing kPlayer{"GameManager", "Player"};
 inline constexpr GameThing kCamera{"GameManager", "MainCamera"};
@@ -42,6 +43,12 @@ inline constexpr GameThing kControls{"GameManager", "Joystick"};  // walking is 
 inline constexpr GameThing kConversation{"ChatBox", "DialogBox"};
 inline constexpr GameThing kSuccess[] = {{"GameManager", "Win"}, {"GameManager", "WinEnd"}};
 inline constexpr GameThing kFailure{"GameManager", "Loose"};
+inline constexpr GameThing kKickControls{"GameManager", "KickControls"};  // the football level's overlay
+inline constexpr GameThing kDanceButtons{"GameManager", "DanceBtns"};     // the dance-off's buttons
+inline constexpr GameThing kSeekStatus{"FindFriends", "Status"};          // hide and seek's status line
+inline constexpr GameThing kDog{"DogWalk", "Dog"};                        // the dog on the dog walk
+inline constexpr GameThing kJumpHint{"Jumper", "JumpText"};               // the race's jump hint
+inline constexpr const char* kRaceStarter = "RaceStarter";                // a race waits for its Go
 
 inline constexpr Answer kAnswers[] = {
     {{"GameManager", "OkButton"}, "instruction OK"},

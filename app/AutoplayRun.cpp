@@ -50,6 +50,7 @@ bool AutoplayRun::Begin(std::string& error) {
     }
     engine_.prefs().DeleteAll();
     if (!options_.all) engine_.prefs().SetInt(game::kLevelKey, options_.level);
+    if (options_.coins > 0) engine_.prefs().SetInt(game::kCoinsKey, options_.coins);
     if (!engine_.scenes().LoadNow(first)) {
         error = std::string("cannot load scene \"") + first + "\"";
         return false;

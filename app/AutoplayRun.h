@@ -27,6 +27,7 @@ struct AutoplayOptions {
     int level = -1;        // one level: its index
     bool all = false;      // every level listed in config/autoplay.json instead
     float budget = 300;    // seconds of frames each level may take
+    int coins = 0;         // coins in the emptied store at the start, as a player who saved some has
 };
 
 class AutoplayRun {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -120,6 +122,10 @@ Vec2 Window::ToDrawable(float x, float y) const {
 void Window::Pointer(PointerSample::Phase phase, Vec2 position, int id, bool held, Engine& engine) {
     // The UI and gameplay read one primary pointer: the mouse, or the latest finger.
     engine.input().SetPointer(position, held);
+    auto it = std::find_if(held_.begin(), held_.end(), [id](const auto& h) { return h.first == id; });
+    if (held && it == held_.end()) held_.emplace_back(id, position);
+    else if (held) it->second = position;
+    else if (it != held_.end()) held_.erase(it);
     if (onPointer) onPointer(PointerSample{phase, position, id, held});
 }
 
@@ -151,6 +157,8 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     mouseHeld_ = false;
+                    for (const auto& [id, at] : std::vector<std::pair<int, Vec2>>(held_))
+                        Pointer(PointerSample::Phase::Up, at, id, false, engine);
                     input.ReleaseAll();
                     if (onFocus) onFocus(false);
                     break;

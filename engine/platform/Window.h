@@ -10,7 +10,9 @@
 //   mouse motion      axes "Mouse X" / "Mouse Y": this frame's motion in pixels x 0.1, +Y up;
 //                     0 in a frame without motion
 //   mouse / touch     Input::SetPointer and the onPointer callback (drawable pixels, top-left origin)
-//   focus lost        Input::ReleaseAll, onFocus(false)
+//   focus lost        every pointer still held comes up where it was (onPointer, phase Up), so a
+//                     widget held when the player switched away (a stick, a hold-to-scan pad)
+//                     is let go; then Input::ReleaseAll, onFocus(false)
 //   background, minimise, terminate   Engine::Suspend (commits the preference store)
 //   window close      CloseRequested()
 #pragma once
@@ -18,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -90,6 +94,7 @@ private:
     bool closeRequested_ = false;
     bool focused_ = true;
     bool mouseHeld_ = false;
+    std::vector<std::pair<int, Vec2>> held_;  // pointers down (id, last position), for focus loss
 };
 
 }  // namespace kd

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -131,11 +132,34 @@ void Sliced(UiDrawList& out, const UiRect& r, Vec4 border, Vec2 unit, const Bitm
         }
 }
 
+// Turns the quads drawn from `first` on over across the image's rectangle: each quad moves to its
+// mirrored place and its texture runs the other way, so a fill or a slice mirrors with the picture.
+void Mirror(UiDrawList& out, size_t first, const UiRect& rect, bool x, bool y) {
+    const Vec2 twice = rect.min + rect.max;
+    for (size_t i = first; i < out.cmds.size(); ++i) {
+        UiDrawCmd& c = out.cmds[i];
+        if (x) {
+            c.min.x = twice.x - std::exchange(c.max.x, twice.x - c.min.x);
+            std::swap(c.uvMin.x, c.uvMax.x);
+        }
+        if (y) {
+            c.min.y = twice.y - std::exchange(c.max.y, twice.y - c.min.y);
+            std::swap(c.uvMin.y, c.uvMax.y);
+        }
+    }
+}
+
 }  // namespace
 
 void Image::Awake() { SetFillAmount(fillAmount); }
 
 void Image::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
+    const size_t first = out.cmds.size();
+    DrawUnmirrored(out, placed, alpha);
+    if (placed.mirrorX || placed.mirrorY) Mirror(out, first, placed.rect, placed.mirrorX, placed.mirrorY);
+}
+
+void Image::DrawUnmirrored(UiDrawList& out, const UiPlacement& placed, float alpha) {
     UiDrawCmd base;
     base.color = color * tint();
     base.color.a *= alpha;

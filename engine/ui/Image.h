@@ -46,7 +46,11 @@ public:
     // Sets the fill, clamped to 0..1.
     void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }
     void Awake() override;
+    // Mirrored across the rectangle on an axis whose scale is negative somewhere above (or here).
     void Draw(UiDrawList& out, const UiPlacement& placed, float alpha) override;
+
+private:
+    void DrawUnmirrored(UiDrawList& out, const UiPlacement& placed, float alpha);
 };
 
 }  // namespace kd

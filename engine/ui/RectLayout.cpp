@@ -29,6 +29,8 @@ UiPlacement RectLayout::Place(const UiPlacement& parent) const {
     out.rect.min = {std::min(minX, minX + w), std::min(maxY - h, maxY)};
     out.rect.max = {std::max(minX, minX + w), std::max(maxY - h, maxY)};
     out.unit = u;
+    out.mirrorX = parent.mirrorX;
+    out.mirrorY = parent.mirrorY;
     return out;
 }
 
@@ -47,6 +49,8 @@ UiPlacement ApplyScale(const UiPlacement& placed, Vec2 pivotPoint, Vec2 scale) {
     out.rect.min = {std::min(a.x, b.x), std::min(a.y, b.y)};
     out.rect.max = {std::max(a.x, b.x), std::max(a.y, b.y)};
     out.unit = {placed.unit.x * std::abs(scale.x), placed.unit.y * std::abs(scale.y)};
+    out.mirrorX = placed.mirrorX != (scale.x < 0);
+    out.mirrorY = placed.mirrorY != (scale.y < 0);
     return out;
 }
 

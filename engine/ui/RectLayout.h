@@ -3,7 +3,9 @@
 // Layout units are canvas units: pixels at the canvas's reference resolution, scaled by the canvas's
 // scale factor on the real screen. Anchors and pivot are fractions of the parent rectangle with (0, 0)
 // at its bottom-left and (1, 1) at its top-right; positions grow right and up. The object's local
-// scale (x, y) scales the rectangle about its pivot and everything inside it. Rotation is ignored.
+// scale (x, y) scales the rectangle about its pivot and everything inside it; a negative scale
+// mirrors it all, the children's places and the images' pictures (text stays readable). Rotation
+// is ignored.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -24,6 +26,9 @@ struct UiRect {
 struct UiPlacement {
     UiRect rect;
     Vec2 unit{1, 1};
+    // Whether an odd number of negative scales lies on the way from the canvas: images inside draw
+    // mirrored across their own rectangle on that axis.
+    bool mirrorX = false, mirrorY = false;
 };
 
 class RectLayout : public Component {

@@ -109,8 +109,8 @@ std::vector<UiSystem::Element> UiSystem::Collect() const {
     return out;
 }
 
-// An element's rectangle inside its parent's: its layout (or the parent's whole rectangle), then its
-// own scale about its pivot.
+// An element's rectangle inside its parent's: its layout (or the parent's whole rectangle), turned
+// over inside a mirrored parent, then its own scale about its pivot.
 static UiPlacement PlaceInParent(const GameObject& o, const UiPlacement& parent) {
     UiPlacement placed = parent;
     Vec2 pivot = parent.rect.Center();
@@ -118,6 +118,15 @@ static UiPlacement PlaceInParent(const GameObject& o, const UiPlacement& parent)
         placed = layout->Place(parent);
         const Vec2 size = placed.rect.Size();
         pivot = {placed.rect.min.x + size.x * layout->pivot.x, placed.rect.max.y - size.y * layout->pivot.y};
+        const Vec2 twice = parent.rect.min + parent.rect.max;
+        if (parent.mirrorX) {
+            placed.rect = {{twice.x - placed.rect.max.x, placed.rect.min.y}, {twice.x - placed.rect.min.x, placed.rect.max.y}};
+            pivot.x = twice.x - pivot.x;
+        }
+        if (parent.mirrorY) {
+            placed.rect = {{placed.rect.min.x, twice.y - placed.rect.max.y}, {placed.rect.max.x, twice.y - placed.rect.min.y}};
+            pivot.y = twice.y - pivot.y;
+        }
     }
     const Vec3 scale = o.LocalScale();
     return ApplyScale(placed, pivot, {scale.x, scale.y});

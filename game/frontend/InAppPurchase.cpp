@@ -38,8 +38,10 @@ void InAppPurchase::Start() {
 }
 
 void InAppPurchase::Update() {
-    if (kd::Engine::Current().input().GetKey("Escape")) kd::SceneManager::Load("MainMenu");
+    if (kd::Engine::Current().input().GetKey("Escape")) Home();
 }
+
+void InAppPurchase::Home() { kd::SceneManager::Load(kMenuScene); }
 
 void InAppPurchase::PrevCar() {
     if (ID > 0) {
@@ -144,6 +146,7 @@ KD_REGISTER(InAppPurchase) {
     t.Field("clickSound", &InAppPurchase::clickSound);
     t.Field("selectButtons", &InAppPurchase::selectButtons);
     t.Field("moneyManagement", &InAppPurchase::moneyManagement);
+    t.Op("Home", &InAppPurchase::Home);
     t.Op("NextCar", &InAppPurchase::NextCar);
     t.Op("PrevCar", &InAppPurchase::PrevCar);
     t.Op("SelectCar", &InAppPurchase::SelectCar);

@@ -36,10 +36,13 @@ public:
     static constexpr const char* kPreviewTag = "Player";
     static constexpr const char* kFreeText = "Free";
     static constexpr int kFreeCoins = 100;          // the not-enough-coins panel's gift
+    static constexpr const char* kMenuScene = "MainMenu";
 
     void Start() override;
     // The device's back key (Escape) held: back to the menu.
     void Update() override;
+    // Back to the menu (the shop's home button, and the back key).
+    void Home();
 
     void NextCar();
     void PrevCar();

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "app/AutoplayWorld.h"
+#include "game/frontend/InAppPurchase.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace kd::test {
 namespace {
@@ -159,6 +161,36 @@ TEST(Autoplay, PlaysEveryListedLevelThroughTheGamesMenusAndChecksTheSavedProgres
         EXPECT_TRUE(w.TracedInOrder(c.trace)) << c.levels;
         EXPECT_NE(w.result.find(c.result), std::string::npos) << w.result;
     }
+}
+
+TEST(Autoplay, BuysTheFirstCharacterItsCoinsCoverInTheShopAndPlaysWithIt) {
+    // The day's reward adds 1,000 on the menu; the second character costs 1,500, the third 3,000.
+    struct Case {
+        int coins;
+        std::vector<std::string> trace;
+        int chosen;
+        bool bought;
+        int left;
+    } cases[] = {
+        {2000, {"the daily reward (Day1)", "the shop's next arrow", "Buy for 1500 coins", "Play in the shop", "won level 0"}, 1, true, 1500},
+        {0, {"the daily reward (Day1)", "the shop's next arrow", "the shop's next arrow", "the shop's back arrow",
+             "the shop's back arrow", "Play in the shop", "won level 0"}, 0, false, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        kinday::InAppPurchase::ID = 0;
+        const auto root = std::filesystem::temp_directory_path() / "kinday-autoplay-shop";
+        std::filesystem::remove_all(root);
+        AutoplayWorld w(FrontEndWithFixtureDay(root.string(), "[0]"));
+        EXPECT_EQ(w.Run({.all = true, .coins = c.coins}), 0) << w.result << "\n" << w.Trace();
+        EXPECT_TRUE(w.TracedInOrder(c.trace));
+        EXPECT_EQ(w.Trace().find("Buy for 3000"), std::string::npos) << w.Trace();
+        EXPECT_EQ(kinday::InAppPurchase::ID, c.chosen) << "the character played with";
+        EXPECT_EQ(w.prefs().GetInt(kinday::prefs::kCarId), c.chosen);
+        EXPECT_EQ(w.prefs().GetInt(kinday::prefs::CarKey(1)) == kinday::prefs::kOwned, c.bought);
+        EXPECT_EQ(w.prefs().GetInt(kinday::prefs::kGameScore), c.left);
+    }
+    kinday::InAppPurchase::ID = 0;
 }
 
 }  // namespace

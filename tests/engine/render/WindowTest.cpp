@@ -37,6 +37,22 @@ protected:
         e.key.repeat = static_cast<Uint8>(repeat);
         SDL_PushEvent(&e);
     }
+    static void Mouse(SDL_EventType type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void Finger(SDL_EventType type, SDL_FingerID id, float x, float y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = y;
+        SDL_PushEvent(&f);
+    }
     static void WindowEvent(SDL_WindowEventID id) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -103,12 +119,7 @@ TEST_F(RenderWindowTest, MouseMotionSetsAxesForOneFrame) {
 }
 
 TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 10;
-    e.button.y = 12;
-    SDL_PushEvent(&e);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 12);
     Step();
     ASSERT_EQ(pointers_.size(), 1u);
     EXPECT_EQ(pointers_[0].phase, PointerSample::Phase::Down);
@@ -116,28 +127,49 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     EXPECT_TRUE(engine_.input().PointerPressed());
     EXPECT_EQ(engine_.input().PointerPosition(), (Vec2{10, 12}));
 
-    e.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&e);
-    e.button.button = SDL_BUTTON_RIGHT;  // only the primary button is a pointer
-    e.type = SDL_MOUSEBUTTONDOWN;
-    SDL_PushEvent(&e);
+    Mouse(SDL_MOUSEBUTTONUP, 10, 12);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 12, SDL_BUTTON_RIGHT);  // only the primary button is a pointer
     Step();
     ASSERT_EQ(pointers_.size(), 2u);
     EXPECT_EQ(pointers_[1].phase, PointerSample::Phase::Up);
     EXPECT_TRUE(engine_.input().PointerReleased());
 
-    SDL_Event f{};
-    f.type = SDL_FINGERDOWN;
-    f.tfinger.fingerId = 7;
-    f.tfinger.x = 0.5f;
-    f.tfinger.y = 0.25f;
-    SDL_PushEvent(&f);
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     Step();
     ASSERT_EQ(pointers_.size(), 3u);
     EXPECT_EQ(pointers_[2].phase, PointerSample::Phase::Down);
     EXPECT_EQ(pointers_[2].position, (Vec2{32, 16})) << "normalised finger positions scale to the 64 x 64 drawable";
     EXPECT_GT(pointers_[2].id, 0);
     EXPECT_TRUE(engine_.input().PointerHeld());
+}
+
+TEST_F(RenderWindowTest, FocusLossLetsGoOfEveryHeldPointerWhereItWas) {
+    // The mouse held on a hold-to-scan pad and a finger on the stick when the player switches away:
+    // both must come up, or the scan finishes and the stick walks on with no one touching them.
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 12);
+    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f);
+    Step();
+    ASSERT_EQ(pointers_.size(), 3u);
+    const int finger = pointers_[1].id;
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    ASSERT_EQ(pointers_.size(), 5u);
+    EXPECT_EQ(pointers_[3].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[3].id, 0);
+    EXPECT_EQ(pointers_[3].position, (Vec2{10, 12}));
+    EXPECT_EQ(pointers_[4].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[4].id, finger);
+    EXPECT_EQ(pointers_[4].position, (Vec2{16, 32})) << "where the finger last was";
+    EXPECT_FALSE(pointers_[4].held);
+
+    // Nothing held: focus lost again sends no release; a pointer let go normally is not released twice.
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 12);
+    Mouse(SDL_MOUSEBUTTONUP, 10, 12);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    EXPECT_EQ(pointers_.size(), 7u);
 }
 
 TEST_F(RenderWindowTest, FocusLossReleasesEverythingAndBackgroundCommitsPrefs) {

@@ -141,6 +141,42 @@ TEST(UiDrawTest, FilledImageDrawsThePartShown) {
     }
 }
 
+TEST(UiDrawTest, ANegativeScaleMirrorsTheImagesInside) {
+    // A button flipped on x about its centre, with a glyph in its left half drawn half filled: the
+    // glyph moves to the right half and is drawn turned over, its fill and texture running right to
+    // left; the glyph flipped again inside it draws the right way round.
+    UiHarness h;
+    GameObject* button = h.Widget(h.MakeCanvas(), "Back", {100, 100}, {300, 200});
+    button->GetComponent<RectLayout>()->pivot = {0.5f, 0.5f};
+    button->GetComponent<RectLayout>()->anchoredPosition = {200, -150};
+    auto* glyph = h.Widget(button, "Glyph", {0, 0}, {100, 100})->GetComponent<Image>().Get();
+    glyph->gameObject()->GetComponent<RectLayout>()->pivot = {0.5f, 0.5f};
+    glyph->gameObject()->GetComponent<RectLayout>()->anchoredPosition = {50, -50};
+    glyph->type = ImageType::Filled;
+    glyph->SetFillAmount(0.5f);  // from the left: the glyph's left 50 px
+    struct Case {
+        const char* name;
+        Vec3 buttonScale, glyphScale;
+        Vec2 min, max, uvMin, uvMax;
+    } cases[] = {
+        {"as drawn", {1, 1, 1}, {1, 1, 1}, {100, 100}, {150, 200}, {0, 0}, {0.5f, 1}},
+        {"mirrored on x", {-1, 1, 1}, {1, 1, 1}, {250, 100}, {300, 200}, {0.5f, 0}, {0, 1}},
+        {"mirrored twice", {-1, 1, 1}, {-1, 1, 1}, {200, 100}, {250, 200}, {0, 0}, {0.5f, 1}},
+        {"mirrored on y", {1, -1, 1}, {1, 1, 1}, {100, 100}, {150, 200}, {0, 1}, {0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->SetLocalScale(c.buttonScale);
+        glyph->gameObject()->SetLocalScale(c.glyphScale);
+        h.Step();
+        ASSERT_EQ(h.ui->DrawList().cmds.size(), 2u);
+        ExpectRect({h.ui->DrawList().cmds[0].min, h.ui->DrawList().cmds[0].max}, {100, 100}, {300, 200});
+        const UiDrawCmd& cmd = h.ui->DrawList().cmds[1];
+        ExpectRect({cmd.min, cmd.max}, c.min, c.max);
+        ExpectRect({cmd.uvMin, cmd.uvMax}, c.uvMin, c.uvMax);
+    }
+}
+
 TEST(UiDrawTest, RadialFillCoversTheSweptShare) {
     // Clockwise from the bottom on screen: a quarter covers the bottom-left quadrant, a half the left.
     struct Case {

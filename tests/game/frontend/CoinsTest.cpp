@@ -200,6 +200,16 @@ TEST_F(Shop, TheFirstVisitOwnsTheFirstCharacterAndAPurchaseNeedsTheCoinsItShows)
     EXPECT_EQ(world.Scene(), "LevelSelector");
 }
 
+TEST_F(Shop, TheHomeButtonGoesBackToTheMenuByTouch) {
+    OpenShop(0);
+    world.Click("Canvas/Next");
+    EXPECT_TRUE(Shows("Canvas/Home")) << "on every character";
+    world.Click("Canvas/Home");
+    world.Step(2);
+    EXPECT_EQ(world.Scene(), "MainMenu");
+    EXPECT_EQ(Stored(prefs::kCarId), 1) << "the character on show stays the shop's next first";
+}
+
 TEST_F(Shop, AStoredIndexPastTheLastCharacterShowsTheFirst) {
     world.prefs().SetInt(prefs::kFirstRun, prefs::kOwned);
     InAppPurchase::ID = 7;

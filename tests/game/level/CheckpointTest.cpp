@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "game/characters/RacerJump.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelWorld.h"
 #include "game/player/CarPlayer.h"

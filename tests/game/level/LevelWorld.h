@@ -18,7 +18,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/dialogue/ChatBox.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelStandIns.h"
 #include "game/level/SuccessBanner.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/NavMeshTest.h"

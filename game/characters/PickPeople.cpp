@@ -1,0 +1,7 @@
+#include "game/characters/PickPeople.h"
+
+namespace kinday {
+
+KD_REGISTER(PickPeople) {}
+
+}  // namespace kinday
