@@ -15,7 +15,6 @@
 
 #include "app/AutoplayRun.h"
 #include "app/Options.h"
-#include "app/Windowed.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Services.h"
+#include "engine/platform/Windowed.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
@@ -47,12 +47,14 @@ constexpr const char* kUsage = R"(usage: kinday [flags]
   --automation          answer JSON-line requests on stdin/stdout (headless)
   --automation-port P   serve the same protocol on 127.0.0.1:P while the game runs
   --fullscreen, --size WxH, --fps N, --samples N, --no-vsync   window options
+  --mouse-look          turn the camera with bare mouse motion (off: drag on the look zone)
   --screenshot FILE     with --frames: write a PNG of the last frame and exit
   --autoplay --level N  the bot plays level N from an empty store (a temporary one unless
                         --data-dir is given, which is emptied first); exit 0 when it is won
   --autoplay-all        the bot plays every level in config/autoplay.json through the menus
   --autoplay-budget S   seconds of play each level may take (default 300)
   --autoplay-coins N    coins in the emptied store when the run begins (for the shop)
+  --autoplay-watch      the bot sits through cutscenes instead of skipping them
 )";
 
 struct Options {
@@ -92,6 +94,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--automation") o.automation = o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-all") o.autoplay = o.bot.all = true;
+        else if (a == "--autoplay-watch") o.bot.watchCutscenes = true;
         else if (a == "--scene") { if (auto v = value("--scene")) o.scene = v; else return false; }
         else if (a == "--scene-file") { if (auto v = value("--scene-file")) o.sceneFile = v; else return false; }
         else if (a == "--clock") {
@@ -184,11 +187,8 @@ void ListComponents() {
 void WireAutomation(Automation& automation, Engine& engine) {
     UiSystem* ui = engine.GetService<UiSystem>();
     automation.click = [ui](GameObject* target, std::string& error) { return ui->Click(target, error); };
-    automation.pointerEvent = [ui](int phase, Vec2 position) {
-        if (phase == 0) ui->PointerDown(0, position);
-        else if (phase == 1) ui->PointerMove(0, position);
-        else ui->PointerUp(0, position);
-    };
+    automation.pointerEvent = [ui](PointerPhase phase, Vec2 position) { ui->Pointer(phase, 0, position); };
+    automation.pressPoint = [ui](GameObject* target, Vec2& centre, std::string& error) { return ui->Pressable(target, centre, error); };
 }
 
 // A fresh folder under the system's temporary one, removed with everything in it at the end.
@@ -218,14 +218,9 @@ int RunAutoplay(Engine& engine, const Options& o) {
         while (!(rc = run.Tick()) && !engine.QuitRequested()) engine.Frame(1.0f / 60.0f);
         engine.Suspend();
     } else {
-        UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
         window.beforeFrame = [&] {
             if (!rc && (rc = run.Tick())) engine.Quit();
-        };
-        window.uiDrawList = [ui](int width, int height) {
-            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            return &ui->DrawList();
         };
         if (RunWindowed(engine, window) != 0 && !rc) return 1;
     }
@@ -289,7 +284,6 @@ int RunApp(int argc, char** argv) {
             std::fprintf(stderr, "kinday: cannot listen on 127.0.0.1:%d\n", o.port);
             return 1;
         }
-        UiSystem* ui = engine.GetService<UiSystem>();
         WindowOptions window = o.window;
         // --seconds in a window is wall-clock time (the frame rate is the display's).
         const auto started = std::chrono::steady_clock::now();
@@ -297,15 +291,6 @@ int RunApp(int argc, char** argv) {
             automation.PollSocket();
             if (o.seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= o.seconds)
                 engine.Quit();
-        };
-        window.uiDrawList = [ui](int width, int height) {
-            ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            return &ui->DrawList();
-        };
-        window.onPointer = [ui](const PointerSample& p) {
-            if (p.phase == PointerSample::Phase::Down) ui->PointerDown(p.id, p.position);
-            else if (p.phase == PointerSample::Phase::Up) ui->PointerUp(p.id, p.position);
-            else ui->PointerMove(p.id, p.position);
         };
         window.onRendererReady = [&automation](Renderer& renderer) {
             automation.screenshot = [&renderer](const std::string& file, std::string& error) {

@@ -87,10 +87,11 @@ Body BodyOf(const GameObject& player) {
 
 }  // namespace
 
-LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip)
+LevelBot::LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip, bool watchCutscenes)
     : engine_(engine), level_(level), budget_(budgetSeconds), trace_(std::move(trace)), hand_(engine, kLevelFinger),
       chauffeur_(engine), sprinter_(engine, kRunFinger, kLookFinger), created_(Now(engine)), skip_(skip),
-      cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })) {}
+      cashMachine_(std::make_shared<CashMachineSkill>(engine, [this](const std::string& l) { Say(l); })),
+      cutscene_(watchCutscenes) {}
 
 double LevelBot::Seconds() const { return (end_ >= 0 ? end_ : Now(engine_)) - start_; }
 
@@ -173,6 +174,8 @@ bool LevelBot::AnswerButtons(double now) {
         }
         return true;
     }
+    const auto say = [this](const std::string& line) { Say(line); };
+    if (cutscene_.Answer(engine_, hand_, now, say, presses_) || quiz_.Answer(engine_, hand_, now, say, presses_)) return true;
     return false;
 }
 

@@ -20,6 +20,8 @@
 #include "engine/core/Object.h"
 #include "app/AutoplayDance.h"
 #include "app/AutoplayDog.h"
+#include "app/AutoplayCutscene.h"
+#include "app/AutoplayQuiz.h"
 #include "app/AutoplayDrive.h"
 #include "app/AutoplayKick.h"
 #include "app/AutoplayRace.h"
@@ -82,7 +84,8 @@ public:
 
     // `skip`: a level that is not built yet; instead of walking, the bot wins it with the
     // development key N, as a tester does (the run turns the development shortcuts on).
-    LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip = false);
+    // `watchCutscenes`: sit through cutscenes instead of skipping them.
+    LevelBot(Engine& engine, int level, float budgetSeconds, Trace trace, bool skip = false, bool watchCutscenes = false);
     // Looks at the last frame and puts this frame's input in.
     Outcome Tick();
     Outcome outcome() const { return outcome_; }
@@ -122,6 +125,8 @@ private:
     bool skip_ = false;
     int skipKeyFrames_ = 0;  // frames the development key has been held
     std::shared_ptr<CashMachineSkill> cashMachine_;
+    Cutscene cutscene_;
+    Quiz quiz_;
 };
 
 // Seconds as the trace writes them: "12.3 s".

@@ -22,6 +22,13 @@ struct GameThing {
     const char* child = nullptr;
 };
 
+// A registered field of the first active component of type `type`: a list of object references,
+// or a string.
+struct GameField {
+    const char* type;
+    const char* field;
+};
+
 // A button the bot presses whenever it shows, and how the trace names it.
 struct Answer {
     GameThing button;
@@ -72,6 +79,22 @@ inline constexpr const char* kPassages[] = {"MainDoor", "InsideDoor", "OutsideDo
 inline constexpr const char* kRivalTag = "OtherPlayers";
 inline constexpr const char* kSprintButton = "Sprint";
 inline constexpr const char* kLookAxis = "Mouse X";  // the look pad's swipe
+
+// The cutscene's skip control, pressed unless the bot sits through cutscenes.
+inline constexpr Answer kCutsceneSkip{{"GameManager", "CutSceneSkipButton"}, "cutscene skip"};
+
+// The classroom screens (AutoplayQuiz.h): a lesson's pages and its prompt to go on, whose button
+// is the prompt's third part; the word on the last page's button that starts the test; a test's
+// sheets of answers.
+inline constexpr GameField kLessonPages{"PrepareTest", "Question"};
+inline constexpr GameField kLessonPrompt{"PrepareTest", "ClickToGo"};
+inline constexpr size_t kLessonPromptButton = 2;
+inline constexpr const char* kReadyWord = "ready";
+inline constexpr GameField kTestSheets{"FruitTest", "TestSheet"};
+
+// Seats (and other triggers) that answer to one character, named by a field: the bot leaves
+// those meant for someone else alone.
+inline constexpr GameField kSeatSitter{"SitHere", "SitterName"};
 
 // The scene chain of a whole run.
 inline constexpr Answer kNextLevel{{"GameManager", "Win", "NextLevel"}, "next level"};

@@ -1,5 +1,7 @@
 #include "app/AutoplayRoute.h"
 
+#include "app/AutoplaySeat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -62,7 +64,8 @@ std::vector<Collider*> Objectives(const Engine& engine, const GameObject* player
     engine.ForEachComponent(false, [&](Component* c) {
         auto* collider = dynamic_cast<Collider*>(c);
         if (collider && collider->isTrigger && !collider->IsMover() && collider->IsActiveAndEnabled() &&
-            !(player && collider->gameObject()->IsChildOf(player)) && Reacts(*collider->gameObject()))
+            !(player && collider->gameObject()->IsChildOf(player)) && Reacts(*collider->gameObject()) &&
+            !ForSomeoneElse(*collider->gameObject(), player))
             out.push_back(collider);
         return true;
     });

@@ -89,7 +89,7 @@ std::optional<int> AutoplayRun::TickLevel(double now) {
         const int stored = engine_.prefs().GetInt(game::kLevelKey);
         if (stored != Wanted())
             return Finish(false, "the game opened level " + std::to_string(stored) + ", not " + std::to_string(Wanted()));
-        bot_ = std::make_unique<LevelBot>(engine_, Wanted(), options_.budget, trace_, !authored_[next_]);
+        bot_ = std::make_unique<LevelBot>(engine_, Wanted(), options_.budget, trace_, !authored_[next_], options_.watchCutscenes);
     }
     switch (bot_->Tick()) {
         case LevelBot::Outcome::Playing: return std::nullopt;

@@ -28,6 +28,7 @@ struct AutoplayOptions {
     bool all = false;      // every level listed in config/autoplay.json instead
     float budget = 300;    // seconds of frames each level may take
     int coins = 0;         // coins in the emptied store at the start, as a player who saved some has
+    bool watchCutscenes = false;  // sit through cutscenes instead of skipping them
 };
 
 class AutoplayRun {

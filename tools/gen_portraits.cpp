@@ -1,5 +1,7 @@
 // Renders the dialogue box's portraits from the character rigs into content/sprites/portraits/
-// (the output is committed): each character's head and shoulders, lit softly, on a round badge.
+// (the output is committed): each character's head and shoulders, lit softly, on a round badge. The
+// son and the daughter also sit once in each of their outfits (textures/outfits/<name>_*.png), as
+// portraits/<outfit>.png, so the dialogue box shows them in what they wear.
 //
 //   kinday-gen-portraits [CONTENT_DIR]      (headless: SDL_VIDEODRIVER=offscreen)
 //
@@ -20,6 +22,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIo.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/scene/SceneManager.h"
@@ -147,10 +150,21 @@ bool DrawView(Engine& engine, Renderer& renderer, Camera& camera, Color clear, B
     return renderer.ReadPixels(out) && out.width == kSize * kOver && out.height == kSize * kOver;
 }
 
-bool Portrait(Engine& engine, Renderer& renderer, const Sitter& s, const fs::path& out) {
+// `outfit`: a texture under the content root that dresses the rig's Chest (and every part dressed
+// from it), written as that texture's name; empty: the prefab's own colours, as <file>.png.
+bool Portrait(Engine& engine, Renderer& renderer, const Sitter& s, const fs::path& out, const std::string& outfit = {}) {
     if (!engine.scenes().LoadTextNow(PortraitScene(s), "Portrait")) {
         std::fprintf(stderr, "%s: the portrait scene did not load\n", s.file);
         return false;
+    }
+    if (!outfit.empty()) {
+        GameObject* chest = engine.FindPath("Sitter/Torso/Chest");
+        MeshRenderer* dressed = chest ? chest->GetComponent<MeshRenderer>().Get() : nullptr;
+        if (!dressed) {
+            std::fprintf(stderr, "%s: no Torso/Chest renderer to dress\n", s.file);
+            return false;
+        }
+        dressed->SetMainTexture(outfit);
     }
     engine.Frame(1.0f / 60.0f);  // the Idle clip sets the pose
     GameObject* cam = engine.FindPath("Cam");
@@ -164,7 +178,7 @@ bool Portrait(Engine& engine, Renderer& renderer, const Sitter& s, const fs::pat
         std::fprintf(stderr, "%s: cannot read the rendered view back\n", s.file);
         return false;
     }
-    const fs::path file = out / (std::string(s.file) + ".png");
+    const fs::path file = out / ((outfit.empty() ? std::string(s.file) : fs::path(outfit).stem().string()) + ".png");
     if (!WritePng(file.string(), Badge(Matte(black, white), s.backdrop))) {
         std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
         return false;
@@ -209,6 +223,16 @@ int main(int argc, char** argv) {
     Engine engine;
     engine.scenes().SetContentRoot(content.string());
     bool ok = true;
-    for (const Sitter& s : kSitters) ok &= Portrait(engine, renderer, s, out);
+    for (const Sitter& s : kSitters) {
+        ok &= Portrait(engine, renderer, s, out);
+        if (std::string(s.file) != "son" && std::string(s.file) != "daughter") continue;
+        std::vector<std::string> outfits;
+        for (const auto& entry : fs::directory_iterator(content / "textures/outfits")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(std::string(s.file) + "_", 0) == 0 && entry.path().extension() == ".png") outfits.push_back("textures/outfits/" + name);
+        }
+        std::sort(outfits.begin(), outfits.end());
+        for (const std::string& outfit : outfits) ok &= Portrait(engine, renderer, s, out, outfit);
+    }
     return ok ? 0 : 1;
 }

@@ -1085,6 +1085,12 @@ int main(int argc, char** argv) {
     // One-shot actions hand back to standing when they end; Sit holds until StandUp is played.
     for (const char* s : {"StandUp", "Kick", "Pick", "JumpStart", "KeeperSave", "Nod", "Stretch"})
         back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"Idle\", \"exitTime\": 1.0, \"blend\": 0.25}");
+    // Looping gestures end too: a wave, a cheer or talking hands go on for a few rounds, then the
+    // character stands again; walking off ends them at once (a goodbye wave must not stay up).
+    for (const auto& [s, rounds] : {std::pair{"Wave", "2.5"}, {"Cheer", "3.0"}, {"Talk", "2.0"}}) {
+        back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"Idle\", \"exitTime\": " + rounds + ", \"blend\": 0.3}");
+        back.push_back(std::string("{\"from\": \"") + s + "\", \"to\": \"walk\", \"when\": {\"walk\": true}, \"blend\": 0.2}");
+    }
     WriteFile(content / "anim/human.controller.json",
               Controller("Every human character's state machine: locomotion on the walk and run booleans, the other "
                          "states played by name. " + generated,

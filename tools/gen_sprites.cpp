@@ -205,20 +205,19 @@ bool Icons(const std::filesystem::path& out) {
     return ok;
 }
 
-// Cross-promotion tiles for the success panel: a coloured card with a simple emblem each.
+// Cross-promotion tiles for the success panel: a coloured card with a simple emblem each. None is a
+// house or an arrow, so no tile that leads to the store looks like the game's own Home or Next.
 bool Banners(const std::filesystem::path& out) {
     std::filesystem::create_directories(out);
     const Shape card = [](float x, float y) { return RoundedBox(x, y, 120, 120, 26); };
-    const Shape house = [](float x, float y) {
-        return std::min(Polygon(x, y, {{-60, 0}, {0, -54}, {60, 0}}), RoundedBox(x, y - 28, 42, 34, 6));
-    };
+    const Shape kite = [](float x, float y) { return Polygon(x, y, {{0, -60}, {46, 0}, {0, 60}, {-46, 0}}) - 4; };
     const Shape ball = [](float x, float y) { return std::hypot(x, y - 4) - 50; };
     const Shape car = [](float x, float y) {
         return std::min({RoundedBox(x, y - 8, 64, 22, 10), RoundedBox(x - 6, y + 22, 36, 18, 10),
                          std::hypot(x + 36, y - 34) - 16, std::hypot(x - 36, y - 34) - 16});
     };
     const Shape star = [](float x, float y) { return Star(x, y + 4, 58) - 4; };
-    const std::pair<unsigned, Shape> tiles[] = {{0x219ebc, house}, {0x8ab17d, ball}, {0xe76f51, car}, {0x8d5fd3, star}};
+    const std::pair<unsigned, Shape> tiles[] = {{0x219ebc, kite}, {0x8ab17d, ball}, {0xe76f51, car}, {0x8d5fd3, star}};
     bool ok = true;
     for (int i = 0; i < 4; ++i)
         ok &= Paint((out / ("banner" + std::to_string(i) + ".png")).string(), 256, 256,

@@ -153,7 +153,8 @@ const std::vector<Automation::Command>& Automation::Table() {
         {"get", &Automation::Fields},        {"set", &Automation::Fields},
         {"call", &Automation::Fields},       {"axis", &Automation::Axis},
         {"button", &Automation::Button},     {"key", &Automation::Key},
-        {"pointer", &Automation::Pointer},   {"click", &Automation::Click},
+        {"pointer", &Automation::Pointer},   {"where", &Automation::Where},
+        {"click", &Automation::Click},
         {"drag", &Automation::Drag},         {"prefs", &Automation::PrefsCmd},
         {"setpref", &Automation::SetPref},   {"deleteprefs", &Automation::DeletePrefs},
         {"log", &Automation::LogCmd},        {"timescale", &Automation::TimeScale},
@@ -291,9 +292,12 @@ Json Automation::Find(const Json& r) {
     Json components = Json::array();
     for (const auto& c : o->Components()) components.push_back(c->TypeName());
     const Vec3 p = o->Position();
-    return Json{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
-                {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
-                {"position", {p.x, p.y, p.z}}, {"components", components}};
+    Json found{{"ok", true}, {"exists", true}, {"activeSelf", o->activeSelf()},
+               {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag},
+               {"position", {p.x, p.y, p.z}}, {"components", components}};
+    std::string unused;
+    if (Vec2 centre; pressPoint && pressPoint(o, centre, unused)) found["centre"] = {centre.x, centre.y};
+    return found;
 }
 
 Json Automation::Query(const Json& r) {
@@ -415,11 +419,21 @@ Json Automation::Pointer(const Json& r) {
     engine_.input().SetPointer(p, down);
     if (pointerEvent) {
         // A press while already down, or a release while up, is a move.
-        const int phase = down == pointerDown_ ? 1 : (down ? 0 : 2);
+        const PointerPhase phase = down == pointerDown_ ? PointerPhase::Move : (down ? PointerPhase::Down : PointerPhase::Up);
         pointerEvent(phase, p);
     }
     pointerDown_ = down;
     return Ok();
+}
+
+Json Automation::Where(const Json& r) {
+    std::string error;
+    GameObject* o = Object(r, error);
+    if (!o) return Fail(error);
+    if (!pressPoint) return Fail("this build has no user-interface service to look with");
+    Vec2 centre;
+    if (!pressPoint(o, centre, error)) return Fail(error);
+    return Json{{"ok", true}, {"x", centre.x}, {"y", centre.y}};
 }
 
 Json Automation::Click(const Json& r) {
@@ -451,13 +465,13 @@ Json Automation::Drag(const Json& r) {
         return Fail(error);
     if (!pointerEvent) return Fail("this build has no user-interface service to drag with");
     // Press, move a step each frame, release at the end: what a finger does.
-    pointerEvent(0, from);
+    pointerEvent(PointerPhase::Down, from);
     Step(1);
     for (int i = 1; i <= frames && !QuitRequested(); ++i) {
-        pointerEvent(1, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+        pointerEvent(PointerPhase::Move, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
         Step(1);
     }
-    pointerEvent(2, to);
+    pointerEvent(PointerPhase::Up, to);
     Step(1);
     return Ok();
 }

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace kd {
 
@@ -48,8 +49,12 @@ public:
 
     // Hooks for services that land separately. Each returns false and sets `error` when it can't.
     std::function<bool(GameObject* target, std::string& error)> click;
-    // A pointer press (phase 0), move (1) or release (2) at a screen position, into the widgets.
-    std::function<void(int phase, Vec2 position)> pointerEvent;
+    // A pointer press, move or release at a screen position, into the widgets.
+    std::function<void(PointerPhase phase, Vec2 position)> pointerEvent;
+    // Where a finger (or the mouse) would press `target` now, in screen pixels, or false with why
+    // not: "find" reports it as "centre" and "where" answers it, so an outside tool can press it
+    // with the real mouse.
+    std::function<bool(GameObject* target, Vec2& centre, std::string& error)> pressPoint;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
     // Serves requests from stdin until EOF or "quit" (the headless driver).
@@ -81,6 +86,7 @@ private:
     Json Button(const Json& r);
     Json Key(const Json& r);
     Json Pointer(const Json& r);
+    Json Where(const Json& r);
     Json Click(const Json& r);
     Json Drag(const Json& r);
     Json PrefsCmd(const Json& r);

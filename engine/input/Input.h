@@ -26,6 +26,9 @@ public:
     void SetButtonNow(std::string_view button, bool down);
     void SetPointer(Vec2 position, bool down);  // screen pixels, origin top-left
     void ReleaseAll();                          // focus lost: nothing stays held
+    // Whether the app has the player's attention: false while the window is unfocused, minimised
+    // or the app is in the background. Gameplay pauses on it; nothing resumes on its own.
+    void SetFocused(bool focused) { focused_ = focused; }
 
     // ---- read by gameplay. Keys are named as the engine names them: "Escape", "L", "W", "Space".
     bool GetKey(std::string_view key) const;
@@ -35,6 +38,7 @@ public:
     bool GetButton(std::string_view button) const;
     bool GetButtonDown(std::string_view button) const;
     bool GetButtonUp(std::string_view button) const;
+    bool Focused() const { return focused_; }
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return pointerState_.down || pointerState_.downEdge; }
     bool PointerPressed() const { return pointerState_.downEdge; }
@@ -62,6 +66,7 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     Vec2 pointer_{0, 0};
     State pointerState_;
+    bool focused_ = true;
 };
 
 }  // namespace kd

@@ -5,8 +5,8 @@
 // writes the merged result. Only changes are written, so another writer (the automation driver's
 // `axis` and `button` commands) keeps its value while no control here touches that axis or button.
 //
-// A drag zone writes its axes only while a finger moves on it (and 0 once after), so the platform's
-// own mouse motion can drive "Mouse X" / "Mouse Y" the rest of the time.
+// A drag zone writes its axes only while a finger moves on it (and 0 once after), so the window's
+// optional desktop mouse-look can drive "Mouse X" / "Mouse Y" the rest of the time.
 //
 // Desktop keys (as the platform layer names them): W/S and UpArrow/DownArrow drive "Vertical",
 // D/A and RightArrow/LeftArrow drive "Horizontal", Space holds "Jump", LeftShift holds "Sprint".

@@ -65,6 +65,16 @@ public:
         return Raycast(origin, direction, maxDistance, unused);
     }
 
+    // A sphere of `radius` swept from `origin` along direction * [0, maxDistance]: the first solid
+    // collider it touches, with `hit.distance` how far the centre got (so the sphere at origin +
+    // dir * distance just touches it) and `hit.point` / `hit.normal` the contact. Only fixed
+    // geometry counts: character movers and colliders carried by a body (people, moving props) are
+    // passed (a camera deals with those by other means), as is anything the sphere already overlaps
+    // at the origin.
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit);
+    // Whether a sphere at `centre` overlaps any solid fixed collider (movers and bodies aside).
+    bool CheckSphere(Vec3 centre, float radius);
+
     // World-space triangles, three corners each, of every enabled solid box and mesh collider on an
     // active object that no rigid body carries: the level geometry to walk on. Box faces are wound so
     // that Cross(b - a, c - a) points out of the box; mesh triangles keep their authored winding.

@@ -29,6 +29,58 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// What a camera's sphere passes: people (character movers, and colliders carried by a body, which
+// walkers and props are), so only the level's fixed geometry stops it.
+bool IsMoverObject(const btCollisionObject* object) {
+    const Collider* c = Physics::ColliderOf(object, -1);
+    return c && (c->IsMover() || c->attachedRigidbody());
+}
+
+// Closest hit of a camera-style sweep: solids only, no character movers, nothing the sphere starts in.
+struct SphereSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SphereSweepCallback(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {
+        m_collisionFilterGroup = group::kQuery;
+        m_collisionFilterMask = group::kSolid;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestConvexResultCallback::needsCollision(proxy) &&
+               !IsMoverObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (!r.m_hitCollisionObject->hasContactResponse() || r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int child = -1;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback() {
+        m_collisionFilterGroup = group::kQuery;
+        m_collisionFilterMask = group::kSolid;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && !IsMoverObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper* other, int,
+                             int) override {
+        if (other->getCollisionObject()->hasContactResponse() && point.getDistance() < 0) found = true;
+        return 0;
+    }
+    bool found = false;
+};
+
+bool FillHit(Collider* c, const btVector3& point, const btVector3& normal, float distance, RaycastHit& hit) {
+    if (!c) return false;
+    hit.point = FromBt(point);
+    hit.normal = FromBt(normal).Normalized();
+    hit.distance = distance;
+    hit.collider = c;
+    hit.gameObject = c->gameObject();
+    hit.rigidbody = c->attachedRigidbody();
+    return true;
+}
+
 void AddBoxTriangles(const BoxCollider* box, std::vector<Vec3>& out) {
     const GameObject* go = box->gameObject();
     const Vec3 h = box->WorldHalfExtents();
@@ -73,16 +125,32 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     cb.m_collisionFilterMask = hitTriggers ? group::kAll : group::kSolid;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    Collider* c = ColliderOf(cb.m_collisionObject, cb.child);
-    if (!c) return false;
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    hit.distance = cb.m_closestHitFraction * length;
-    hit.collider = c;
-    hit.gameObject = c->gameObject();
-    hit.rigidbody = c->attachedRigidbody();
-    return true;
+    return cb.hasHit() && FillHit(ColliderOf(cb.m_collisionObject, cb.child), cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                                  cb.m_closestHitFraction * length, hit);
+}
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit) {
+    const Vec3 dir = direction.Normalized();
+    if (dir == Vec3::Zero() || !(maxDistance > 0) || !(radius > 0)) return false;
+    Prepare();
+    const float length = std::min(maxDistance, kMaxRay);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    btSphereShape sphere(radius);
+    SphereSweepCallback cb(from, to);
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), cb);
+    return cb.hasHit() && FillHit(ColliderOf(cb.m_hitCollisionObject, cb.child), cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                                  cb.m_closestHitFraction * length, hit);
+}
+
+bool Physics::CheckSphere(Vec3 centre, float radius) {
+    Prepare();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    OverlapCallback cb;
+    impl_->world.contactTest(&probe, cb);
+    return cb.found;
 }
 
 std::vector<Vec3> Physics::StaticTriangles() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kd {
 namespace {
@@ -65,6 +66,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         return nullptr;
     }
     w->context_ = context;
+    w->mouseLook_ = config.mouseLook;
     SDL_GL_MakeCurrent(w->window_, context);
     if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
         Log::Get().Info(std::string("window: no vsync: ") + SDL_GetError());
@@ -119,13 +121,14 @@ Vec2 Window::ToDrawable(float x, float y) const {
             y * static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1)};
 }
 
-void Window::Pointer(PointerSample::Phase phase, Vec2 position, int id, bool held, Engine& engine) {
+void Window::Pointer(PointerPhase phase, Vec2 position, int id, bool held, Engine& engine) {
     // The UI and gameplay read one primary pointer: the mouse, or the latest finger.
     engine.input().SetPointer(position, held);
     auto it = std::find_if(held_.begin(), held_.end(), [id](const auto& h) { return h.first == id; });
     if (held && it == held_.end()) held_.emplace_back(id, position);
     else if (held) it->second = position;
     else if (it != held_.end()) held_.erase(it);
+    if (UiSystem* ui = engine.GetService<UiSystem>()) ui->Pointer(phase, id, position);
     if (onPointer) onPointer(PointerSample{phase, position, id, held});
 }
 
@@ -133,6 +136,7 @@ void Window::PumpEvents(Engine& engine) {
     Vec2 motion{0, 0};
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, engine, motion);
+    if (!mouseLook_) return;
     engine.input().SetAxis("Mouse X", motion.x * 0.1f);
     engine.input().SetAxis("Mouse Y", -motion.y * 0.1f);
 }
@@ -148,22 +152,33 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
             closeRequested_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            input.SetFocused(false);
             engine.Suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.SetFocused(true);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine.Suspend(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    input.SetFocused(false);
+                    engine.Suspend();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     mouseHeld_ = false;
                     for (const auto& [id, at] : std::vector<std::pair<int, Vec2>>(held_))
-                        Pointer(PointerSample::Phase::Up, at, id, false, engine);
+                        Pointer(PointerPhase::Up, at, id, false, engine);
                     input.ReleaseAll();
+                    input.SetFocused(false);
+                    if (UiSystem* ui = engine.GetService<UiSystem>()) ui->ReleaseAllPointers();
+                    engine.Suspend();
                     if (onFocus) onFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
+                    input.SetFocused(true);
                     if (onFocus) onFocus(true);
                     break;
                 default: break;
@@ -179,14 +194,14 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touch already reported as fingers
             motion += Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
-            Pointer(PointerSample::Phase::Move, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0,
+            Pointer(PointerPhase::Move, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0,
                     mouseHeld_, engine);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-            Pointer(mouseHeld_ ? PointerSample::Phase::Down : PointerSample::Phase::Up,
+            Pointer(mouseHeld_ ? PointerPhase::Down : PointerPhase::Up,
                     ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0, mouseHeld_, engine);
             break;
         case SDL_FINGERDOWN:
@@ -196,9 +211,9 @@ void Window::Handle(const SDL_Event& e, Engine& engine, Vec2& motion) {
             SDL_GL_GetDrawableSize(window_, &dw, &dh);
             Vec2 p{e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)};
             const int id = static_cast<int>(e.tfinger.fingerId & 0x3ff) + 1;
-            if (e.type == SDL_FINGERDOWN) Pointer(PointerSample::Phase::Down, p, id, true, engine);
-            else if (e.type == SDL_FINGERUP) Pointer(PointerSample::Phase::Up, p, id, false, engine);
-            else Pointer(PointerSample::Phase::Move, p, id, true, engine);
+            if (e.type == SDL_FINGERDOWN) Pointer(PointerPhase::Down, p, id, true, engine);
+            else if (e.type == SDL_FINGERUP) Pointer(PointerPhase::Up, p, id, false, engine);
+            else Pointer(PointerPhase::Move, p, id, true, engine);
             break;
         }
         default:

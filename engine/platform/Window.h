@@ -7,13 +7,19 @@
 //
 // Events, once per frame in PumpEvents:
 //   keys              Input::SetKey with the engine's names ("W", "Space", "LeftShift", "Escape")
-//   mouse motion      axes "Mouse X" / "Mouse Y": this frame's motion in pixels x 0.1, +Y up;
-//                     0 in a frame without motion
-//   mouse / touch     Input::SetPointer and the onPointer callback (drawable pixels, top-left origin)
-//   focus lost        every pointer still held comes up where it was (onPointer, phase Up), so a
-//                     widget held when the player switched away (a stick, a hold-to-scan pad)
-//                     is let go; then Input::ReleaseAll, onFocus(false)
-//   background, minimise, terminate   Engine::Suspend (commits the preference store)
+//   mouse motion      only with `mouseLook`: axes "Mouse X" / "Mouse Y", this frame's motion in
+//                     pixels x 0.1, +Y up, 0 in a frame without motion. Off by default: the look
+//                     axes belong to the drag zone, which moves them only while a finger or the
+//                     held mouse button drags on it, so a trip to a button never turns the view.
+//   mouse / touch     the engine's UiSystem (its pointer queue, by pointer id), Input::SetPointer
+//                     and the onPointer observer (drawable pixels, top-left origin)
+//   focus lost        every pointer still held comes up where it was (phase Up, to the UiSystem
+//                     and onPointer), so a widget held when the player switched away (a stick, a
+//                     hold-to-scan pad) is let go; then Input::ReleaseAll,
+//                     UiSystem::ReleaseAllPointers, Input::SetFocused(false),
+//                     Engine::Suspend (commits the preference store), onFocus(false)
+//   background, minimise   Input::SetFocused(false), Engine::Suspend; back in front: focused again
+//   terminate         Engine::Suspend
 //   window close      CloseRequested()
 #pragma once
 
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEvent.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -41,14 +48,14 @@ struct WindowConfig {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;       // tests and offscreen runs
+    bool mouseLook = false;    // desktop mouse-look: bare mouse motion drives the look axes
     std::string title = "Kinday";
     GlPreference gl = GlPreference::Auto;  // Auto: ES 3.0, then 3.3 core
 };
 
 // One pointer contact. The mouse is id 0; fingers are 1 and up.
 struct PointerSample {
-    enum class Phase { Down, Move, Up };
-    Phase phase = Phase::Move;
+    PointerPhase phase = PointerPhase::Move;
     Vec2 position;   // drawable pixels, origin top-left
     int id = 0;
     bool held = false;  // after this sample, whether the contact is pressed
@@ -76,6 +83,7 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     bool Focused() const { return focused_; }
 
+    // Sees every pointer sample after the UI service got it (tools, tests).
     std::function<void(const PointerSample&)> onPointer;
     std::function<void(bool focused)> onFocus;
 
@@ -86,7 +94,7 @@ private:
     Window() = default;
     void Handle(const SDL_Event& event, Engine& engine, Vec2& mouseMotion);
     Vec2 ToDrawable(float x, float y) const;
-    void Pointer(PointerSample::Phase phase, Vec2 position, int id, bool held, Engine& engine);
+    void Pointer(PointerPhase phase, Vec2 position, int id, bool held, Engine& engine);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -95,6 +103,7 @@ private:
     bool focused_ = true;
     bool mouseHeld_ = false;
     std::vector<std::pair<int, Vec2>> held_;  // pointers down (id, last position), for focus loss
+    bool mouseLook_ = false;
 };
 
 }  // namespace kd

@@ -9,6 +9,9 @@ namespace kd {
 
 class GameObject;
 
+// What a pointer did: the one phase type the window, the UI service and the automation driver share.
+enum class PointerPhase { Down, Move, Up };
+
 struct PointerEvent {
     int64_t pointerId = 0;        // the finger or mouse that produced it (the platform's id)
     Vec2 position;                // screen pixels, origin top-left

@@ -18,6 +18,8 @@ KD_REGISTER_DERIVED(Text, Graphic) {
     t.Field("alignment", &Text::alignment);
     t.Field("wrapping", &Text::wrapping);
     t.Field("lineSpacing", &Text::lineSpacing);
+    t.Field("outlineColor", &Text::outlineColor);
+    t.Field("outlineWidth", &Text::outlineWidth);
 }
 
 namespace {
@@ -159,6 +161,29 @@ void Text::Draw(UiDrawList& out, const UiPlacement& placed, float alpha) {
     Color c = color * tint();
     c.a *= alpha;
     if (c.a <= 0) return;
+    // The outline: the glyphs again in the outline colour, pushed out in eight directions, drawn
+    // first so the text sits on it.
+    const float w = outlineWidth * placed.unit.y;
+    if (outlineColor.a > 0 && w > 0) {
+        Color o = outlineColor;
+        o.a *= alpha * tint().a;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                const float k = dx != 0 && dy != 0 ? 0.7071f : 1.0f;
+                const Vec2 shift{static_cast<float>(dx) * w * k, static_cast<float>(dy) * w * k};
+                for (const Quad& q : quads_) {
+                    UiDrawCmd cmd;
+                    cmd.min = q.min + shift;
+                    cmd.max = q.max + shift;
+                    cmd.uvMin = q.uvMin;
+                    cmd.uvMax = q.uvMax;
+                    cmd.color = o;
+                    cmd.image = q.page;
+                    out.cmds.push_back(std::move(cmd));
+                }
+            }
+    }
     for (const Quad& q : quads_) {
         UiDrawCmd cmd;
         cmd.min = q.min;

@@ -27,6 +27,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;     // where the block of lines sits in the rect
     bool wrapping = true;                             // break lines at spaces to fit the width; off: lines overflow
     float lineSpacing = 1;                            // multiplies the font's line height
+    // A rim around every glyph, so a label stays readable on any background (alpha 0: none).
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;                           // canvas units
 
     void Draw(UiDrawList& out, const UiPlacement& placed, float alpha) override;
 

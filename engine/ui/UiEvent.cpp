@@ -19,6 +19,8 @@ KD_REGISTER_RECORD(UiCall, "UiCall") {
 
 namespace {
 
+const Component* currentSender = nullptr;
+
 ArgKind KindOf(const OpArg& value) {
     switch (value.index()) {
         case 1: return ArgKind::Int;
@@ -43,6 +45,11 @@ OpArg StaticArgument(const UiCall& call, ArgKind kind) {
 }
 
 }  // namespace
+
+const Component* CurrentSender() { return currentSender; }
+
+detail::SenderScope::SenderScope(const Component* sender) : previous_(currentSender) { currentSender = sender; }
+detail::SenderScope::~SenderScope() { currentSender = previous_; }
 
 bool InvokeCall(const UiCall& call, const Component* sender, const std::string& where, const OpArg& value) {
     const std::string site = (sender ? sender->Describe() : std::string("(widget)")) + ": " + where;

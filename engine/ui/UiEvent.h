@@ -43,6 +43,24 @@ struct UiCall {
 // call cannot be resolved.
 bool InvokeCall(const UiCall& call, const Component* sender, const std::string& where, const OpArg& value);
 
+// The widget whose handlers are firing now, null outside them: an operation that several buttons
+// call can tell which one the player pressed.
+const Component* CurrentSender();
+
+namespace detail {
+// Marks `sender` as the current one for its scope; nested events restore the outer sender.
+class SenderScope {
+public:
+    explicit SenderScope(const Component* sender);
+    ~SenderScope();
+    SenderScope(const SenderScope&) = delete;
+    SenderScope& operator=(const SenderScope&) = delete;
+
+private:
+    const Component* previous_;
+};
+}  // namespace detail
+
 template <class... Args>
 class UiEvent {
     static_assert(sizeof...(Args) <= 1, "a UI event carries at most one value");
@@ -64,6 +82,7 @@ public:
 
     // Fires every handler; `sender` is the widget, `name` its event field ("onClick").
     void Invoke(const Component* sender, std::string_view name, Args... args) {
+        detail::SenderScope scope(sender);
         OpArg value;
         if constexpr (sizeof...(Args) == 1) value = OpArg(args...);
         for (size_t i = 0; i < calls.size(); ++i)

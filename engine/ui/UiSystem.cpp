@@ -80,9 +80,7 @@ void UiSystem::SetScreenSize(Vec2 pixels) {
     if (pixels.x > 0 && pixels.y > 0) screen_ = pixels;
 }
 
-void UiSystem::PointerDown(int64_t id, Vec2 position) { queue_.push_back({Kind::Down, id, position}); }
-void UiSystem::PointerMove(int64_t id, Vec2 position) { queue_.push_back({Kind::Move, id, position}); }
-void UiSystem::PointerUp(int64_t id, Vec2 position) { queue_.push_back({Kind::Up, id, position}); }
+void UiSystem::Pointer(PointerPhase phase, int64_t id, Vec2 position) { queue_.push_back({phase, id, position}); }
 
 std::vector<int64_t> UiSystem::PointersDown() const {
     std::vector<int64_t> ids;
@@ -189,7 +187,7 @@ GameObject* UiSystem::Raycast(Vec2 position) const {
 
 // ---- pointer dispatch ------------------------------------------------------------------------
 
-PointerEvent UiSystem::EventFor(int64_t id, const Pointer& p, Vec2 delta, GameObject* hovered) const {
+PointerEvent UiSystem::EventFor(int64_t id, const Contact& p, Vec2 delta, GameObject* hovered) const {
     PointerEvent e;
     e.pointerId = id;
     e.position = p.position;
@@ -204,8 +202,8 @@ PointerEvent UiSystem::EventFor(int64_t id, const Pointer& p, Vec2 delta, GameOb
 
 void UiSystem::Down(int64_t id, Vec2 position) {
     if (auto it = pointers_.find(id); it != pointers_.end() && it->second.down) Up(id, it->second.position);  // a lost release
-    Pointer& p = pointers_[id];
-    p = Pointer{};
+    Contact& p = pointers_[id];
+    p = Contact{};
     p.down = true;
     p.position = p.pressPosition = position;
     const std::vector<Element> elements = Collect();
@@ -225,7 +223,7 @@ void UiSystem::Down(int64_t id, Vec2 position) {
 void UiSystem::Move(int64_t id, Vec2 position) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.down) return;
-    Pointer& p = it->second;
+    Contact& p = it->second;
     const Vec2 delta = position - p.position;
     p.position = position;
     GameObject* drag = p.drag.Get();
@@ -251,7 +249,7 @@ void UiSystem::Move(int64_t id, Vec2 position) {
 void UiSystem::Up(int64_t id, Vec2 position) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.down) return;
-    Pointer p = it->second;
+    Contact p = it->second;
     pointers_.erase(it);
     const Vec2 delta = position - p.position;
     p.position = position;
@@ -277,10 +275,10 @@ void UiSystem::BeginFrame() {
     std::vector<Queued> queue;
     queue.swap(queue_);
     for (const Queued& q : queue) {
-        switch (q.kind) {
-            case Kind::Down: Down(q.id, q.position); break;
-            case Kind::Move: Move(q.id, q.position); break;
-            case Kind::Up: Up(q.id, q.position); break;
+        switch (q.phase) {
+            case PointerPhase::Down: Down(q.id, q.position); break;
+            case PointerPhase::Move: Move(q.id, q.position); break;
+            case PointerPhase::Up: Up(q.id, q.position); break;
         }
     }
     controls_.Apply(engine_->input());

@@ -1,8 +1,8 @@
 // The user-interface service: lays out the canvases, routes pointer and touch input to widgets and
 // builds the draw list the renderer draws over the scene.
 //
-// Pointer input arrives through PointerDown / PointerMove / PointerUp (the platform layer maps the
-// mouse and SDL finger events onto them; the automation driver calls them too) and is queued until
+// Pointer input arrives through Pointer (or PointerDown / PointerMove / PointerUp): the window feeds
+// it the mouse and SDL finger events, the automation driver its presses and drags. It is queued until
 // the next frame's BeginFrame, where it is dispatched before any component's Update. Each pointer id
 // is followed on its own, so two fingers can work two widgets at once.
 //
@@ -28,13 +28,13 @@
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualControls.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiDraw.h"
 
 namespace kd {
 
 class Graphic;
-struct PointerEvent;
 
 class UiSystem : public Service {
 public:
@@ -52,9 +52,10 @@ public:
     float dragThreshold = 10;         // screen pixels a press must move before it becomes a drag
 
     // ---- pointer input (screen pixels, origin top-left), dispatched at the next frame's start
-    void PointerDown(int64_t id, Vec2 position);
-    void PointerMove(int64_t id, Vec2 position);
-    void PointerUp(int64_t id, Vec2 position);
+    void Pointer(PointerPhase phase, int64_t id, Vec2 position);
+    void PointerDown(int64_t id, Vec2 position) { Pointer(PointerPhase::Down, id, position); }
+    void PointerMove(int64_t id, Vec2 position) { Pointer(PointerPhase::Move, id, position); }
+    void PointerUp(int64_t id, Vec2 position) { Pointer(PointerPhase::Up, id, position); }
     // Releases every pointer that is down where it last was (focus lost, app sent to the background),
     // so no stick or button stays held.
     void ReleaseAllPointers();
@@ -108,16 +109,15 @@ private:
         bool on = false;
         UiRect rect;
     };
-    struct Pointer {
+    struct Contact {
         Vec2 position, pressPosition;
         Ref<GameObject> press, drag;
         bool down = false;
         bool dragging = false;
         bool eligibleForClick = false;
     };
-    enum class Kind { Down, Move, Up };
     struct Queued {
-        Kind kind;
+        PointerPhase phase;
         int64_t id;
         Vec2 position;
     };
@@ -129,12 +129,12 @@ private:
     void Down(int64_t id, Vec2 position);
     void Move(int64_t id, Vec2 position);
     void Up(int64_t id, Vec2 position);
-    PointerEvent EventFor(int64_t id, const Pointer& p, Vec2 delta, GameObject* hovered) const;
+    PointerEvent EventFor(int64_t id, const Contact& p, Vec2 delta, GameObject* hovered) const;
 
     Engine* engine_;
     Vec2 screen_{1280, 720};
     std::vector<Queued> queue_;
-    std::map<int64_t, Pointer> pointers_;
+    std::map<int64_t, Contact> pointers_;
     Ref<GameObject> selected_;
     UiDrawList drawList_;
     VirtualControls controls_;

@@ -1,6 +1,10 @@
 #include "game/dialogue/ChatBox.h"
 
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/characters/NavMeshTest.h"
 #include "game/level/GameManager.h"
@@ -25,13 +29,31 @@ ChatBox::LevelNumber::LevelTalk::Dialogues& ChatBox::CurrentLine() {
     return At(CurrentTalk().chatNum, DialogNumber, "ChatBox talk lines");
 }
 
+namespace {
+
+// The player's portrait in the outfit he wears. The rig's chest carries the outfit texture
+// ("textures/outfits/son_school.png"); when the line shows the player's own portrait ("son.png"), the
+// one in that outfit ("sprites/portraits/son_school.png") is shown where it was made.
+kd::Asset<kd::Sprite> DressedPortrait(const kd::GameObject* player, const kd::Asset<kd::Sprite>& portrait) {
+    const kd::GameObject* chest = player ? player->Find("Torso/Chest") : nullptr;
+    const kd::MeshRenderer* dressed = chest ? chest->GetComponent<kd::MeshRenderer>().Get() : nullptr;
+    if (!dressed || dressed->material.mainTexture.Empty() || portrait.Empty()) return portrait;
+    const std::string outfit = std::filesystem::path(dressed->material.mainTexture.path).stem().string();
+    if (outfit.rfind(std::filesystem::path(portrait.path).stem().string() + "_", 0) != 0) return portrait;
+    const std::string path = "sprites/portraits/" + outfit + ".png";
+    if (!std::filesystem::exists(std::filesystem::path(kd::Engine::Current().scenes().ContentRoot()) / path)) return portrait;
+    return {path};
+}
+
+}  // namespace
+
 void ChatBox::LevelStatements() {
     auto& line = CurrentLine();
     if (line.Me) PlayClipState(*line.Player->GetComponent<kd::Animator>(), line.PlayerAnim);
     if (line.Other) PlayClipState(*line.OtherPerson->GetComponent<kd::Animator>(), line.OppAnim);
     const int lines = static_cast<int>(CurrentTalk().chatNum.size());
     Dialogtext->text = line.chat;
-    DialogPhoto->sprite = line.img;
+    DialogPhoto->sprite = DressedPortrait(line.Player.Get(), line.img);
     if (DialogNumber < lines - 1) WorkingDialogues();
     else DialoguesEnd();
 }

@@ -33,8 +33,20 @@ void CLManager::Start() {
 }
 
 void CLManager::Update() {
-    if (kd::Engine::Current().input().GetKey("Escape")) kd::SceneManager::Load("MainMenu");
+    if (kd::Engine::Current().input().GetKeyDown("Escape")) Back();
 }
+
+void CLManager::Back() {
+    if (resetPanel->activeSelf()) {
+        NoReset();
+        return;
+    }
+    kd::SceneManager::Load("MainMenu");
+}
+
+// The buttons play their click through ButtonClick in their own lists, as the grid's others do.
+void CLManager::ShowReset() { resetPanel->SetActive(true); }
+void CLManager::NoReset() { resetPanel->SetActive(false); }
 
 void CLManager::ButtonClick() { PlayClickIfSoundOn(*this, clicksound, kClickVolume); }
 
@@ -65,9 +77,13 @@ KD_REGISTER(CLManager) {
     t.Field("levelCanvas", &CLManager::levelCanvas);
     t.Field("bar", &CLManager::bar);
     t.Field("clicksound", &CLManager::clicksound);
+    t.Field("resetPanel", &CLManager::resetPanel);
     t.Field("val", &CLManager::val);
     t.Op("LevelSelect", &CLManager::LevelSelect);
     t.Op("ButtonClick", &CLManager::ButtonClick);
+    t.Op("Back", &CLManager::Back);
+    t.Op("ShowReset", &CLManager::ShowReset);
+    t.Op("NoReset", &CLManager::NoReset);
     t.Op("reset", &CLManager::reset);
 }
 

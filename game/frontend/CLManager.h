@@ -1,6 +1,7 @@
 // The level-selection screen: a grid of level buttons (completed, current, locked), scrolled to the
 // player's progress; a choice of an open level goes to the loading scene. A level i is open when
-// i <= "SavedLevel".
+// i <= "SavedLevel". Back (the button, or the back key once per press) returns to the menu, or first
+// closes the reset confirmation; reset wipes the progress only after that confirmation.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ public:
     kd::Asset<kd::Sprite> Lock;                // icon of a locked level
     kd::Ref<kd::GameObject> levelCanvas;       // child i is level i's button (image and animation)
     kd::Ref<kd::Scrollbar> bar;
+    kd::Ref<kd::GameObject> resetPanel;        // asks before reset wipes all progress; inactive until asked
     kd::Asset<kd::AudioClip> clicksound;
     std::vector<float> val;                    // not used by the operations
 
@@ -33,6 +35,9 @@ public:
     void Update() override;
     void LevelSelect(int selectedLevel);
     void ButtonClick();
+    void Back();
+    void ShowReset();
+    void NoReset();
     void reset();
 };
 

@@ -24,9 +24,13 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
-    // The back key is polled while held; this path plays no click and leaves the menu accepting input.
-    if (kd::Engine::Current().input().GetKey("Escape") && !ExitCanvas->gameObject()->activeSelf())
-        ExitCanvas->gameObject()->SetActive(true);
+    // The back key acts once per press, on the top-most panel. Opening the exit confirmation this
+    // way plays no click and leaves the menu accepting input.
+    if (!kd::Engine::Current().input().GetKeyDown("Escape")) return;
+    if (ResetCanvas->gameObject()->activeSelf()) NoReset();
+    else if (ExitCanvas->gameObject()->activeSelf()) NOExit();
+    else if (SettingCanvas->gameObject()->activeSelf()) CloseSetting();
+    else ExitCanvas->gameObject()->SetActive(true);
 }
 
 void MainMenu::ButtonClick() { PlayClickIfSoundOn(*this, clicksound, kClickVolume); }
@@ -81,12 +85,27 @@ void MainMenu::MoreGames() { AdvertManager::Instance()->MoreGames(); }
 
 void MainMenu::PrivacyPolicy() { kd::Device::OpenURL(StoreSettings::Get().privacyPolicyUrl); }
 
-void MainMenu::Reset() { kd::Stored().DeleteAll(); }
+void MainMenu::ShowReset() {
+    ButtonClick();
+    ResetCanvas->gameObject()->SetActive(true);
+}
+
+void MainMenu::NoReset() {
+    ButtonClick();
+    ResetCanvas->gameObject()->SetActive(false);
+}
+
+// Yes of the confirmation: every preference goes, the menu stays as it is.
+void MainMenu::Reset() {
+    ResetCanvas->gameObject()->SetActive(false);
+    kd::Stored().DeleteAll();
+}
 
 KD_REGISTER(MainMenu) {
     t.Field("MainCanvas", &MainMenu::MainCanvas);
     t.Field("ExitCanvas", &MainMenu::ExitCanvas);
     t.Field("SettingCanvas", &MainMenu::SettingCanvas);
+    t.Field("ResetCanvas", &MainMenu::ResetCanvas);
     t.Field("VolumeSlider", &MainMenu::VolumeSlider);
     t.Field("sceneToLoad", &MainMenu::sceneToLoad);
     t.Field("MainCamera", &MainMenu::MainCamera);
@@ -104,6 +123,8 @@ KD_REGISTER(MainMenu) {
     t.Op("RateUS", &MainMenu::RateUS);
     t.Op("MoreGames", &MainMenu::MoreGames);
     t.Op("PrivacyPolicy", &MainMenu::PrivacyPolicy);
+    t.Op("ShowReset", &MainMenu::ShowReset);
+    t.Op("NoReset", &MainMenu::NoReset);
     t.Op("Reset", &MainMenu::Reset);
 }
 

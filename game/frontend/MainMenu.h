@@ -1,5 +1,6 @@
 // The main menu: play (a background load with a fill bar), settings, exit with confirmation, rate,
-// more games, privacy policy and reset. The device's back key (Escape) opens the exit confirmation.
+// more games, privacy policy and reset (after a confirmation). The device's back key (Escape) closes
+// the top-most panel, and on the bare menu opens the exit confirmation: once per press.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ public:
     kd::Ref<kd::Canvas> MainCanvas;       // carries the panel group the exit confirmation switches
     kd::Ref<kd::Canvas> ExitCanvas;       // the exit confirmation; inactive while the menu is in use
     kd::Ref<kd::Canvas> SettingCanvas;    // the settings panel, with its SettingMusic
+    kd::Ref<kd::Canvas> ResetCanvas;      // asks before Reset wipes all progress; inactive until asked
     kd::Ref<kd::Scrollbar> VolumeSlider;  // the music-volume scrollbar of the settings panel
     std::string sceneToLoad;              // what the play button loads
     kd::Ref<kd::GameObject> MainCamera;   // not used by the operations
@@ -42,6 +44,8 @@ public:
     void RateUS();
     void MoreGames();
     void PrivacyPolicy();
+    void ShowReset();
+    void NoReset();
     void Reset();
 
 private:

@@ -18,9 +18,11 @@ void MusicOn::Awake() {
     }
     instance = this;
     kd::DontDestroyOnLoad(gameObject());
-    // Nothing ever writes "FirstAtMenu", so every launch starts the music at the same volume.
+    // The first launch starts the music at the launch volume; from then on the player's own setting
+    // holds, so the reset is marked done.
     if (kd::Stored().GetInt(prefs::kFirstAtMenu) == 0) {
         kd::Stored().SetFloat(prefs::kMusicVolume, kLaunchVolume);
+        kd::Stored().SetInt(prefs::kFirstAtMenu, 1);
         gameObject()->GetComponent<kd::AudioSource>()->volume = kLaunchVolume;
     }
 }

@@ -79,8 +79,20 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (!kd::Engine::Current().devShortcuts) return;
     const kd::Input& input = kd::Engine::Current().input();
+    // The back key (Escape, the phone's back button) pauses and, from the pause panel, resumes: once
+    // per press. Losing the player's attention pauses too, and only the player resumes. While an
+    // outcome panel, the instruction or the rating prompt shows there is nothing to pause.
+    bool playing = true;
+    for (const kd::Ref<kd::GameObject>& panel : {Pause, Win, WinEnd, Loose, RateUs, Instruction})
+        playing = playing && !panel->activeInHierarchy();
+    if (input.GetKeyDown("Escape")) {
+        if (Pause->activeInHierarchy()) Resume();
+        else if (playing) PauseMenu();
+    } else if (!input.Focused() && playing) {
+        PauseMenu();
+    }
+    if (!kd::Engine::Current().devShortcuts) return;
     if (input.GetKey("L")) kd::SceneManager::Load(kLevelSelectionScene);
     if (input.GetKey("N")) LevelComplete();
 }
@@ -307,6 +319,9 @@ kd::Routine GameManager::LevelSuccessful() {
     }
     co_await kd::WaitForSeconds{1.0f};
     PopupCanvas->gameObject()->SetActive(true);
+    // The win counts from the moment its panel shows: quitting or being killed here keeps it. The
+    // panel's buttons still choose what "Level" plays next.
+    if (Level + 1 > kd::Stored().GetInt(prefs::kSavedLevel)) kd::Stored().SetInt(prefs::kSavedLevel, Level + 1);
     HideBanner();
     if (Level == kLastLevel) {
         WinEnd->SetActive(true);

@@ -40,7 +40,7 @@ void CamStyleMove::Update() {
     follow::Drag(x, y, xSpeed, ySpeed, yMinLimit, yMaxLimit);
 }
 
-void CamStyleMove::LateUpdate() { follow::Place(*gameObject(), *target, {x, y, targetHeight, targetSide, distance}); }
+void CamStyleMove::LateUpdate() { follow::Place(*gameObject(), *target, {x, y, targetHeight, targetSide, distance}, &view_); }
 
 KD_REGISTER_RECORD(CamStyleMove::CamMoves, "CamStyleMove.CamMoves") {
     t.Field("InitialSpeed", &CamStyleMove::CamMoves::InitialSpeed);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/player/FollowCamera.h"
 
 namespace kinday {
 
@@ -42,6 +43,10 @@ public:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override { view_.ShowAll(); }
+
+private:
+    follow::ClearView view_;
 };
 
 }  // namespace kinday

@@ -20,6 +20,7 @@ void CameraArc::FunStopChat() { StartCoroutine(StopChat()); }
 // instead of running two timers over the same camera.
 void CameraArc::StartArc() {
     StopCoroutine(moving_);
+    path_ = gameObject()->Position();
     Once = true;
     moving_ = StartCoroutine(Moving());
 }
@@ -27,15 +28,20 @@ void CameraArc::StartArc() {
 void CameraArc::Step(float sign) {
     const float dt = kd::Time::deltaTime();
     kd::GameObject& camera = *gameObject();
+    camera.SetPosition(path_);
     Target->Translate(kd::Vec3::Forward() * (sign * Target_fwd_speed * dt));
     camera.RotateAround(Target->Position(), kd::Vec3::Up(), sign * Turn() * Cam_Rotate_Speed * dt);
     camera.Translate(kd::Vec3::Up() * (sign * kRisePerSecond * dt));
     camera.Translate(kd::Vec3::Forward() * (sign * Cam_fwd_speed * dt));
+    path_ = camera.Position();
+    camera.SetPosition(follow::ClearPoint(Target->Position(), path_));
+    view_.Update(camera.Position(), Target->Position(), Target->Parent() ? Target->Parent() : Target.Get());
 }
 
 void CameraArc::HandOver() {
     stop = false;
     Once = false;
+    view_.ShowAll();
     SetEnabled(false);
     gameObject()->GetComponent<RPGCamera>()->SetEnabled(true);
 }

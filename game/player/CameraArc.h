@@ -1,10 +1,13 @@
 // What the two arc cameras share: the camera circles a focus point while rising and moving forward
 // for half a second, holds, and comes back the same way, then hands the camera to RPGCamera. An arc
 // that belongs to a conversation (`chat`) holds until StopChat. CameraMoveLeft and CameraMoveRight
-// differ only in the direction of the circling and in what they log at the end.
+// differ only in the direction of the circling and in what they log at the end. The arc's path is
+// its own; what the camera shows is that path pulled in towards the focus in front of anything solid,
+// with what stands close in front of the lens hidden, so a talk is never filmed from inside a wall.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/player/FollowCamera.h"
 
 namespace kinday {
 
@@ -21,6 +24,7 @@ public:
     static constexpr float kRisePerSecond = 1;
 
     void Update() override;
+    void OnDisable() override { view_.ShowAll(); }
     // Starts the arc at once (scene data).
     void CameraMove();
     // Starts StopChat: the camera comes back and is handed over.
@@ -44,6 +48,8 @@ private:
     bool Once = false;  // the arc has been started for the current use
     bool hold = false;  // the camera stands still
     kd::RoutineId moving_ = 0;
+    kd::Vec3 path_;            // where the arc itself has the camera, before any pull-in
+    follow::ClearView view_;
 };
 
 // Registers the shared fields and operations on a concrete arc type.

@@ -21,7 +21,7 @@ void RPGCamera::Awake() {
 
 void RPGCamera::Update() { follow::Drag(x, y, xSpeed, ySpeed, yMinLimit, yMaxLimit); }
 
-void RPGCamera::LateUpdate() { follow::Place(*gameObject(), *target, {x, y, targetHeight, targetSide, distance}); }
+void RPGCamera::LateUpdate() { follow::Place(*gameObject(), *target, {x, y, targetHeight, targetSide, distance}, &view_); }
 
 KD_REGISTER(RPGCamera) {
     t.Field("target", &RPGCamera::target);

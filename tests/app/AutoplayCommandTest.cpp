@@ -63,7 +63,7 @@ TEST(AutoplayCommand, WinsFromAnEmptiedStoreAndEndsOnOneLine) {
     EXPECT_NE(won.output.find("autoplay: [5.0 s] pressed instruction OK"), std::string::npos) << "the trace goes to stderr";
     kd::Prefs after;
     after.Open(dir.string());
-    EXPECT_FALSE(after.HasKey("SavedLevel")) << "the run began from an empty store";
+    EXPECT_EQ(after.GetInt("SavedLevel"), 4) << "the run began from an empty store (7 would have stayed) and saved the win";
     EXPECT_EQ(after.GetInt("Level"), 3);
 
     const Ended late = RunKinday("--headless --autoplay --level 3 --autoplay-budget 2 --log-level warning" + kFixture);

@@ -41,9 +41,9 @@ public:
         engine.scenes().Register("Day_Scene", file);
     }
 
-    // Runs the bot's whole run at the fixed frame time until it ends (at most `seconds`); its exit
-    // code, or -1 when it had not ended.
-    int Run(autoplay::AutoplayOptions options, float seconds = 400) {
+    // Runs the bot's whole run at the fixed frame time until it ends (at most `seconds`), calling
+    // `eachFrame` after every frame; its exit code, or -1 when it had not ended.
+    int Run(autoplay::AutoplayOptions options, float seconds = 400, const std::function<void()>& eachFrame = {}) {
         autoplay::AutoplayRun run(engine, options, [this](const std::string& line) { trace.push_back(line); });
         std::string error;
         if (!run.Begin(error)) {
@@ -56,6 +56,7 @@ public:
                 return *rc;
             }
             Step();
+            if (eachFrame) eachFrame();
         }
         return -1;
     }

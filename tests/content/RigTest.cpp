@@ -201,6 +201,27 @@ TEST(RigTest, ActionsReturnToIdleAndSitHolds) {
     EXPECT_NEAR(world.figure->Find("Torso")->LocalPosition().y, 0.92f, 0.02f);
 }
 
+// A goodbye wave, a cheer or talking hands go on a few rounds and end; walking off ends them at once.
+TEST(RigTest, LoopingGesturesEndAndWalkingOffEndsThemAtOnce) {
+    RigWorld world(kCharacters[2]);
+    ASSERT_NE(world.animator, nullptr);
+    for (const char* gesture : {"Wave", "Cheer", "Talk"}) {
+        SCOPED_TRACE(gesture);
+        world.animator->Play(gesture);
+        world.RunSeconds(1);
+        EXPECT_TRUE(world.animator->IsInState(gesture));
+        world.RunSeconds(6);
+        EXPECT_TRUE(world.animator->IsInState("Idle")) << "still gesturing after seven seconds";
+        world.animator->Play(gesture);
+        world.Step();
+        world.animator->SetBool("walk", true);
+        world.RunSeconds(0.4f);
+        EXPECT_TRUE(world.animator->IsInState("walk"));
+        world.animator->SetBool("walk", false);
+        world.RunSeconds(0.4f);
+    }
+}
+
 // The lowest corner of a unit box part in world space.
 float LowestPoint(const GameObject* box) {
     float lowest = 1e9f;

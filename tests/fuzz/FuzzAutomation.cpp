@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.scenes().SetContentRoot(KINDAY_FUZZ_CONTENT);
     engine.scenes().LoadNow("Plain");
     kd::Automation automation(engine);
-    automation.pointerEvent = [](int, kd::Vec2) {};
+    automation.pointerEvent = [](kd::PointerPhase, kd::Vec2) {};
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     for (int lines = 0; start <= input.size() && lines < 16; ++lines) {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Windowed.h"
+#include "engine/platform/Windowed.h"
 #include "engine/core/Engine.h"
 #include "engine/render/demo/DemoScene.h"
 #include "engine/render/demo/RigLineup.h"

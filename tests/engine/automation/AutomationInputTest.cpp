@@ -44,7 +44,7 @@ class AutomationInput : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world.Load(R"({"objects": [{"name": "T", "components": [{"type": "Thrower"}]}]})"));
-        driver.pointerEvent = [](int, Vec2) {};
+        driver.pointerEvent = [](PointerPhase, Vec2) {};
     }
     Json Ask(const std::string& line) {
         const std::string reply = driver.HandleLine(line);

@@ -117,7 +117,8 @@ TEST(AutomationBinary, AnswersAScriptedSessionOverStdio) {
                           << R"({"id": 4, "cmd": "find", "path": "Canvas/Panel/Ok"})" "\n"
                           << R"({"id": 5, "cmd": "setpref", "key": "SavedLevel", "int": 7})" "\n"
                           << R"({"id": 6, "cmd": "prefs"})" "\n"
-                          << R"({"id": 7, "cmd": "quit"})" "\n";
+                          << R"({"id": 7, "cmd": "where", "path": "Canvas/Panel/Ok"})" "\n"
+                          << R"({"id": 8, "cmd": "quit"})" "\n";
     const std::string command = std::string(KINDAY_BINARY) + " --headless --automation --log-level off --scene Plain --content " +
                                 KINDAY_TEST_FIXTURES + " --data-dir " + dir.string() + " < " + script.string();
     FILE* pipe = popen(command.c_str(), "r");
@@ -126,11 +127,15 @@ TEST(AutomationBinary, AnswersAScriptedSessionOverStdio) {
     char line[4096];
     while (fgets(line, sizeof line, pipe)) replies.push_back(Json::parse(line));
     EXPECT_EQ(pclose(pipe), 0);
-    ASSERT_EQ(replies.size(), 7u);
+    ASSERT_EQ(replies.size(), 8u);
     EXPECT_EQ(replies[0]["scene"], "Plain");
     EXPECT_EQ(replies[2]["frame"], 5);
     EXPECT_EQ(replies[3]["activeInHierarchy"], false);
     EXPECT_EQ(replies[5]["prefs"]["SavedLevel"], 7);
+    // Where a press would land: the game's event system answers, here that the button is hidden.
+    EXPECT_EQ(replies[6]["ok"], false);
+    EXPECT_NE(replies[6].value("error", "").find("hidden"), std::string::npos) << replies[6].dump();
+    replies.erase(replies.begin() + 6);
     for (const Json& r : replies) EXPECT_EQ(r["ok"], true) << r.dump();
 
     // The store was committed on quit: a second run reads it back.

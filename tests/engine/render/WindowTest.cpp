@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "harness/SdlEvents.h"
 
 namespace kd {
 namespace {
@@ -30,20 +31,10 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    static void Key(SDL_EventType type, SDL_Keycode key, int repeat = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        e.key.repeat = static_cast<Uint8>(repeat);
-        SDL_PushEvent(&e);
-    }
+    static void Key(SDL_EventType type, SDL_Keycode key, int repeat = 0) { test::PushKey(type == SDL_KEYDOWN, key, repeat != 0); }
+    static void WindowEvent(SDL_WindowEventID id) { test::PushWindowEvent(id); }
     static void Mouse(SDL_EventType type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        test::PushMouseButton(type == SDL_MOUSEBUTTONDOWN, x, y, button);
     }
     static void Finger(SDL_EventType type, SDL_FingerID id, float x, float y) {
         SDL_Event f{};
@@ -52,12 +43,6 @@ protected:
         f.tfinger.x = x;
         f.tfinger.y = y;
         SDL_PushEvent(&f);
-    }
-    static void WindowEvent(SDL_WindowEventID id) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = static_cast<Uint8>(id);
-        SDL_PushEvent(&e);
     }
     // Pumps what was pushed, then runs a frame so Input's edges advance.
     void Step() {
@@ -97,8 +82,24 @@ TEST_F(RenderWindowTest, KeyNamesMatchTheEngines) {
     for (auto [key, name] : table) EXPECT_EQ(Window::KeyName(key), name) << key;
 }
 
-TEST_F(RenderWindowTest, MouseMotionSetsAxesForOneFrame) {
+TEST_F(RenderWindowTest, MouseLookIsOffByDefaultAndOnlyTheSettingTurnsMotionIntoAxes) {
     SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 15;
+    SDL_PushEvent(&e);
+    Step();
+    EXPECT_EQ(engine_.input().GetAxis("Mouse X"), 0.0f) << "bare motion does not turn the camera";
+
+    WindowConfig config;
+    config.hidden = true;
+    config.width = config.height = 64;
+    config.mouseLook = true;
+    std::string error;
+    window_ = Window::Open(config, &error);
+    ASSERT_TRUE(window_) << error;
+    window_->onPointer = [this](const PointerSample& s) { pointers_.push_back(s); };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    e = SDL_Event{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = 30;
     e.motion.y = 20;
@@ -114,7 +115,7 @@ TEST_F(RenderWindowTest, MouseMotionSetsAxesForOneFrame) {
     Step();
     EXPECT_FLOAT_EQ(engine_.input().GetAxis("Mouse X"), 0.0f);
     ASSERT_FALSE(pointers_.empty());
-    EXPECT_EQ(pointers_.back().phase, PointerSample::Phase::Move);
+    EXPECT_EQ(pointers_.back().phase, PointerPhase::Move);
     EXPECT_EQ(pointers_.back().position, (Vec2{30, 20}));
 }
 
@@ -122,7 +123,7 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 12);
     Step();
     ASSERT_EQ(pointers_.size(), 1u);
-    EXPECT_EQ(pointers_[0].phase, PointerSample::Phase::Down);
+    EXPECT_EQ(pointers_[0].phase, PointerPhase::Down);
     EXPECT_EQ(pointers_[0].id, 0);
     EXPECT_TRUE(engine_.input().PointerPressed());
     EXPECT_EQ(engine_.input().PointerPosition(), (Vec2{10, 12}));
@@ -131,13 +132,13 @@ TEST_F(RenderWindowTest, MouseButtonsAndFingersBecomePointerSamples) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 12, SDL_BUTTON_RIGHT);  // only the primary button is a pointer
     Step();
     ASSERT_EQ(pointers_.size(), 2u);
-    EXPECT_EQ(pointers_[1].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[1].phase, PointerPhase::Up);
     EXPECT_TRUE(engine_.input().PointerReleased());
 
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     Step();
     ASSERT_EQ(pointers_.size(), 3u);
-    EXPECT_EQ(pointers_[2].phase, PointerSample::Phase::Down);
+    EXPECT_EQ(pointers_[2].phase, PointerPhase::Down);
     EXPECT_EQ(pointers_[2].position, (Vec2{32, 16})) << "normalised finger positions scale to the 64 x 64 drawable";
     EXPECT_GT(pointers_[2].id, 0);
     EXPECT_TRUE(engine_.input().PointerHeld());
@@ -155,10 +156,10 @@ TEST_F(RenderWindowTest, FocusLossLetsGoOfEveryHeldPointerWhereItWas) {
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     Step();
     ASSERT_EQ(pointers_.size(), 5u);
-    EXPECT_EQ(pointers_[3].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[3].phase, PointerPhase::Up);
     EXPECT_EQ(pointers_[3].id, 0);
     EXPECT_EQ(pointers_[3].position, (Vec2{10, 12}));
-    EXPECT_EQ(pointers_[4].phase, PointerSample::Phase::Up);
+    EXPECT_EQ(pointers_[4].phase, PointerPhase::Up);
     EXPECT_EQ(pointers_[4].id, finger);
     EXPECT_EQ(pointers_[4].position, (Vec2{16, 32})) << "where the finger last was";
     EXPECT_FALSE(pointers_[4].held);

@@ -1,4 +1,4 @@
-// The windowed loop end to end: the render demo (which runs app/Windowed.cpp's RunWindowed) in a
+// The windowed loop end to end: the render demo (which runs the engine's RunWindowed) in a
 // child process on the offscreen video driver, for a few frames, writing a screenshot.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

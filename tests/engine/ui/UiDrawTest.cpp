@@ -315,6 +315,33 @@ TEST(UiDrawTest, TextProducesGlyphQuadsFromTheAtlas) {
     EXPECT_NEAR(h.ui->DrawList().cmds[0].max.y - h.ui->DrawList().cmds[0].min.y, 48 * 0.73f, 3);
 }
 
+// An outlined label draws its glyphs eight times in the outline colour, shifted out by the width,
+// before the glyphs themselves, so it reads on a white floor and a dark yard alike.
+TEST(UiDrawTest, AnOutlinedTextDrawsItsRimFirst) {
+    UiHarness h;
+    GameObject* object = h.Widget(h.MakeCanvas(), "Label", {100, 100}, {500, 300}, false);
+    auto* text = object->AddComponent<Text>();
+    text->text = "Run";
+    text->color = {1, 1, 1, 1};
+    text->outlineColor = {0, 0, 0, 0.8f};
+    text->outlineWidth = 2;
+    h.ui->SetScreenSize({2560, 1440});  // two pixels a canvas unit
+    h.Step();
+    const auto& cmds = h.ui->DrawList().cmds;
+    ASSERT_EQ(cmds.size(), 27u);
+    const UiDrawCmd& glyph = cmds[24];
+    EXPECT_EQ(glyph.color, (Color{1, 1, 1, 1}));
+    float furthest = 0;
+    for (size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(cmds[i].color, (Color{0, 0, 0, 0.8f})) << i;
+        if (cmds[i].uvMin == glyph.uvMin) furthest = std::max(furthest, std::fabs(cmds[i].min.x - glyph.min.x));
+    }
+    EXPECT_NEAR(furthest, 4, 0.01f) << "2 units at 2 pixels a unit";
+    text->outlineColor.a = 0;
+    h.Step();
+    EXPECT_EQ(h.ui->DrawList().cmds.size(), 3u) << "no rim without an outline colour";
+}
+
 TEST(UiDrawTest, TextWrapsAndAligns) {
     UiHarness h;
     GameObject* object = h.Widget(h.MakeCanvas(), "Label", {100, 100}, {300, 400}, false);

@@ -51,9 +51,30 @@ TEST_F(FrontEnd, EscapeHeldOpensTheExitConfirmationAndTheMenuStillAcceptsInput) 
     world.input().SetKey("Escape", true);
     world.Step(10);
     world.input().SetKey("Escape", false);
-    EXPECT_TRUE(world.Find("ExitCanvas")->activeSelf());
+    EXPECT_TRUE(world.Find("ExitCanvas")->activeSelf()) << "held for ten frames, acted on once";
     EXPECT_TRUE(world.Find("MainCanvas")->GetComponent<kd::CanvasGroup>()->interactable);
     EXPECT_EQ(MenuClicks(), 0) << "the back key plays no click";
+}
+
+// The back key closes whichever panel is on top; only on the bare menu does it ask to leave.
+TEST_F(FrontEnd, TheBackKeyClosesTheTopPanelFirst) {
+    struct Case {
+        const char* open;   // the button pressed first (null: none)
+        const char* panel;  // the panel that shows
+    };
+    for (Case c : {Case{"MainCanvas/Buttons/Settings", "SettingCanvas"}, Case{"MainCanvas/Reset", "ResetCanvas"},
+                   Case{"MainCanvas/Buttons/Exit", "ExitCanvas"}}) {
+        BootToMenu();
+        world.Click(c.open);
+        ASSERT_TRUE(world.Find(c.panel)->activeSelf()) << c.panel;
+        world.input().SetKey("Escape", true);
+        world.Step(5);
+        world.input().SetKey("Escape", false);
+        world.Step();
+        EXPECT_FALSE(world.Find(c.panel)->activeSelf()) << c.panel << " closes";
+        EXPECT_FALSE(world.Find("ExitCanvas")->activeSelf()) << c.panel << ": one press closes, it does not also ask to leave";
+        EXPECT_FALSE(world.engine.QuitRequested());
+    }
 }
 
 TEST_F(FrontEnd, TheExitButtonRefusesMenuInputUntilNo) {
@@ -102,13 +123,21 @@ TEST_F(FrontEnd, StoreLinksOpenTheirAddressesAndOnlyRateClicks) {
     EXPECT_EQ(opened[2].address, "https://lornwick.com/privacy-policy/");
 }
 
-TEST_F(FrontEnd, ResetDeletesEveryPreferenceAndReloadsNothing) {
+TEST_F(FrontEnd, ResetAsksFirstThenDeletesEveryPreferenceAndReloadsNothing) {
     BootToMenu();
     world.prefs().SetInt(prefs::kSavedLevel, 6);
     world.prefs().SetInt(prefs::kGameScore, 500);
     kd::Ref<GameObject> menu = world.Find("MainCanvas");
     const float slider = world.Find("SettingCanvas/Panel/Volume")->GetComponent<kd::Scrollbar>()->value;
     world.Click("MainCanvas/Reset");
+    EXPECT_EQ(world.prefs().GetInt(prefs::kSavedLevel), 6) << "one press wipes nothing";
+    EXPECT_TRUE(world.Find("ResetCanvas")->activeSelf());
+    world.Click("ResetCanvas/Confirm/No");
+    EXPECT_FALSE(world.Find("ResetCanvas")->activeSelf());
+    EXPECT_EQ(world.prefs().GetInt(prefs::kGameScore), 500);
+    world.Click("MainCanvas/Reset");
+    world.Click("ResetCanvas/Confirm/Yes");
+    EXPECT_FALSE(world.Find("ResetCanvas")->activeSelf());
     EXPECT_TRUE(world.prefs().All().empty());
     EXPECT_TRUE(menu) << "the same menu objects: nothing was reloaded";
     EXPECT_EQ(world.Find("SettingCanvas/Panel/Volume")->GetComponent<kd::Scrollbar>()->value, slider);
@@ -137,6 +166,20 @@ TEST_F(FrontEnd, MusicStartsAtTheLaunchVolumeAndTheSoundToggleClicksOnce) {
     world.Step();
     EXPECT_EQ(music->GetComponent<kd::AudioSource>()->volume, 0.0f);
     EXPECT_EQ(world.prefs().GetFloat(prefs::kMusicVolume), 0.0f);
+}
+
+TEST_F(FrontEnd, OnlyTheFirstLaunchResetsTheMusicVolume) {
+    BootToMenu();
+    EXPECT_EQ(world.prefs().GetInt(prefs::kFirstAtMenu), 1);
+    world.prefs().SetFloat(prefs::kMusicVolume, 0.7f);
+    // The next launch, on the same store: the music object of the last one is gone.
+    kd::Destroy(MusicOn::Instance()->gameObject());
+    world.Step();
+    ASSERT_TRUE(world.engine.scenes().LoadNow("SplashScreen"));
+    world.Step(2);
+    ASSERT_TRUE(MusicOn::Instance());
+    EXPECT_FLOAT_EQ(world.prefs().GetFloat(prefs::kMusicVolume), 0.7f) << "the player's volume survives a launch";
+    EXPECT_FLOAT_EQ(MusicOn::Instance()->gameObject()->GetComponent<kd::AudioSource>()->volume, 0.7f);
 }
 
 TEST_F(FrontEnd, ASecondMusicObjectDestroysItselfAndTheFirstKeepsPlaying) {
@@ -228,10 +271,22 @@ TEST_F(LevelGrid, AnOpenChoiceStoresTheLevelAndGoesToLoading) {
     EXPECT_FALSE(world.prefs().HasKey(prefs::kUnlocked));
 }
 
-TEST_F(LevelGrid, ResetReloadsWithOnlyLevelZeroOpen) {
+TEST_F(LevelGrid, ResetAsksFirstThenReloadsWithOnlyLevelZeroOpen) {
     Open(5);
     world.prefs().SetInt(prefs::kSoundOn, 1);
     world.Click("Canvas/Reset");
+    EXPECT_EQ(world.prefs().GetInt(prefs::kSavedLevel), 5) << "one press wipes nothing";
+    world.input().SetKey("Escape", true);
+    world.Step();
+    world.input().SetKey("Escape", false);
+    world.Step();
+    EXPECT_FALSE(world.Find("Canvas/ResetPanel")->activeSelf()) << "the back key closes the question first";
+    EXPECT_EQ(world.Scene(), "LevelSelector");
+    world.Click("Canvas/Reset");
+    world.Click("Canvas/ResetPanel/No");
+    EXPECT_EQ(world.prefs().GetInt(prefs::kSavedLevel), 5);
+    world.Click("Canvas/Reset");
+    world.Click("Canvas/ResetPanel/Yes");
     EXPECT_EQ(world.Scene(), "LevelSlector");
     world.Step();
     EXPECT_TRUE(Pulses(0));
@@ -239,11 +294,14 @@ TEST_F(LevelGrid, ResetReloadsWithOnlyLevelZeroOpen) {
     EXPECT_TRUE(world.prefs().All().empty());
 }
 
-TEST_F(LevelGrid, EscapeReturnsToTheMenu) {
+TEST_F(LevelGrid, EscapeAndTheBackButtonReturnToTheMenu) {
     Open(0);
     world.input().SetKey("Escape", true);
     world.Step();
     world.input().SetKey("Escape", false);
+    EXPECT_EQ(world.Scene(), "MainMenu");
+    Open(0);
+    world.Click("Canvas/Back");
     EXPECT_EQ(world.Scene(), "MainMenu");
 }
 

@@ -297,6 +297,9 @@ TEST_F(GameManagerOutcome, SuccessShowsThePanelAndStopsTime) {
     EXPECT_FALSE(w.Active("UI/Walk"));
     EXPECT_TRUE(w.Active("UI/Joystick")) << "the joystick is not touched";
     EXPECT_NEAR(w.StepUntil([&] { return w.Active("UI/Popup/Win"); }, 2), 1.0f, kFrame / 2);
+    // Saved the moment the panel shows, so quitting here keeps the win; the buttons choose "Level".
+    EXPECT_EQ(w.prefs().GetInt(prefs::kSavedLevel), 4);
+    EXPECT_EQ(w.prefs().GetInt(prefs::kLevel), 3);
     EXPECT_TRUE(w.Active("UI/Popup/BannerLink"));
     EXPECT_TRUE(w.Active("UI/Popup/BannerLink1"));
     EXPECT_NEAR(w.StepUntil([&] { return kd::Time::timeScale() == 0; }, 8), 6.5f, kFrame / 2);

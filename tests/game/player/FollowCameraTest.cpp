@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/player/CamStyleMove.h"
 #include "game/player/LookMe.h"
 #include "game/player/MoveMouse.h"
@@ -131,19 +133,75 @@ TEST_F(CameraRigTest, PlacesItselfBehindAndAboveTheTarget) {
     EXPECT_NEAR(camera->EulerAngles().y, 90, 0.05f);
 }
 
-TEST_F(CameraRigTest, OnlyAWallPullsTheCameraIn) {
+// Whatever solid stands between the player and the camera pulls it in, its sphere clear of it: a
+// wall, a door frame, a wardrobe. A trigger volume does not.
+TEST_F(CameraRigTest, AnySolidBetweenPullsTheCameraInWithItsSphereClear) {
     Build(false);
     rpg->x = 0;
     kd::GameObject* wall = Block("Wall", {0, 1, -2}, "Wall");
     world.Step();
-    EXPECT_NEAR(camera->Position().z, -2 + 0.1f + 0.1f, 0.02f) << "in front of the wall by 0.1";
+    EXPECT_NEAR(camera->Position().z, -1.9f + follow::kCameraRadius, 0.02f) << "the sphere rests on the wall's face";
     wall->tag = "Untagged";
     world.Step();
-    EXPECT_NEAR(camera->Position().z, -4, 0.01f) << "anything else leaves it at the full distance";
-    wall->tag = "Wall";
-    Block("Crate", {0, 1, -1}, "Untagged");
+    EXPECT_NEAR(camera->Position().z, -1.9f + follow::kCameraRadius, 0.02f) << "an untagged crate as well";
+    wall->GetComponent<kd::BoxCollider>()->isTrigger = true;
     world.Step();
-    EXPECT_NEAR(camera->Position().z, -4, 0.01f) << "only the first collider on the line counts";
+    EXPECT_NEAR(camera->Position().z, -4, 0.01f) << "a trigger stops nothing";
+    // A thin post 0.1 m beside the line of sight (which reaches (0.45, 1.2, -3) there): a line test
+    // passes it, the camera's sphere does not, so the lens never ends up in it.
+    kd::GameObject* post = Block("Post", {0.65f, 1.2f, -3}, "Untagged");
+    post->GetComponent<kd::BoxCollider>()->size = {0.1f, 6, 0.1f};
+    world.Step();
+    kd::Physics* physics = kd::Physics::Find();
+    ASSERT_NE(physics, nullptr);
+    const Vec3 eye{0, 1.2f, 0}, wanted{0.6f, 1.2f, -4};
+    EXPECT_FALSE(physics->Raycast(eye, wanted - eye, Vec3::Distance(eye, wanted)));
+    EXPECT_GT(camera->Position().z, -3.0f) << "stopped before the post";
+    EXPECT_FALSE(physics->CheckSphere(camera->Position(), follow::kCameraRadius * 0.95f)) << "never inside a collider";
+}
+
+// A low wall close at his back would bring the lens to his head: the view rises over it instead,
+// as little as it needs to, and comes down again once the wall is gone.
+TEST_F(CameraRigTest, AWallCloseBehindRaisesTheViewOverHisShoulders) {
+    Build(false);
+    rpg->x = 0;
+    kd::GameObject* wall = Block("LowWall", {0, 0.7f, -0.8f}, "Wall");
+    wall->GetComponent<kd::BoxCollider>()->size = {6, 1.4f, 0.2f};
+    world.Step();
+    const Vec3 eye{0, 1.2f, 0};
+    EXPECT_NEAR(kd::Mathf::DeltaAngle(0, camera->EulerAngles().x), 40, 0.5f) << "20 degrees up is not enough, 40 is";
+    EXPECT_GT(Vec3::Distance(camera->Position(), eye), 4 * follow::kEnoughRoom);
+    EXPECT_FLOAT_EQ(rpg->y, 0) << "the player's own pitch is kept";
+    wall->SetActive(false);
+    world.Step();
+    EXPECT_NEAR(kd::Mathf::DeltaAngle(0, camera->EulerAngles().x), 0, 0.05f);
+    EXPECT_NEAR(Vec3::Distance(camera->Position(), eye), std::hypot(4.0f, 0.6f), 0.01f);
+}
+
+// A door leaf (a renderer with no collider) close in front of the lens is hidden while it stands
+// there, shown again once out of the way or when the camera hands over; far from the lens it stays.
+TEST_F(CameraRigTest, WhatStandsCloseInFrontOfTheLensIsHiddenUntilItIsOutOfTheWay) {
+    Build(false);
+    rpg->x = 0;  // the camera at (0.6, 1.2, -4) looking at (0, 1.2, 0)
+    kd::GameObject* leaf = world.Create("Leaf");
+    leaf->SetPosition({0.5f, 1.2f, -3.3f});
+    leaf->SetLocalScale({1.3f, 2.1f, 0.05f});
+    kd::MeshRenderer* shown = leaf->AddComponent<kd::MeshRenderer>();
+    world.Step();
+    EXPECT_FALSE(shown->Enabled()) << "0.7 m in front of the lens, on the line to the player";
+    leaf->SetPosition({0.1f, 1.2f, -0.8f});
+    world.Step();
+    EXPECT_TRUE(shown->Enabled()) << "on the line but far from the lens: the player walks past it";
+    leaf->SetPosition({0.5f, 1.2f, -3.3f});
+    world.Step();
+    ASSERT_FALSE(shown->Enabled());
+    leaf->SetPosition({3, 1.2f, -3.3f});
+    world.Step();
+    EXPECT_TRUE(shown->Enabled()) << "out of the way";
+    leaf->SetPosition({0.5f, 1.2f, -3.3f});
+    world.Step();
+    rpg->SetEnabled(false);
+    EXPECT_TRUE(shown->Enabled()) << "the camera handed over";
 }
 
 TEST_F(CameraRigTest, ThePlayerFacesTheCameraYawOnlyWhileTheJoystickIsOffZero) {

@@ -3,6 +3,8 @@
 // ends up behind a "Wall".
 #include <gtest/gtest.h>
 
+#include "game/player/FollowCamera.h"
+
 #include "engine/ui/UiSystem.h"
 #include "game/player/RPGCamera.h"
 #include "tests/game/player/PlayerWorld.h"
@@ -103,7 +105,8 @@ TEST_F(PlayerRoom, WalkingBackIntoAWallNeverPutsTheCameraBehindIt) {
         EXPECT_TRUE(pulledIn);
         const float reached = Vec3::Dot(player->Position(), c.away);
         EXPECT_NEAR(reached, wallFront - 0.3f, 0.05f) << "the wall stops the player at its radius";
-        EXPECT_NEAR(Vec3::Dot(camera->Position(), c.away), wallFront - 0.1f, 0.02f) << "the camera rests 0.1 in front";
+        EXPECT_NEAR(Vec3::Dot(camera->Position(), c.away), wallFront - follow::kCameraRadius, 0.02f)
+            << "the camera's sphere rests against the wall";
         ui->PointerUp(1, {200, 620});
         world.Step(2);
     }

@@ -1,5 +1,6 @@
-// The windowed game loop: opens the window, then each frame pumps events, steps the engine, draws
-// the drawing camera's view with the UI on top, and shows it.
+// The windowed game loop: opens the window, then each frame pumps events (keys into Input, pointers
+// straight into the engine's UiSystem), steps the engine, draws the drawing camera's view with the
+// UI on top, and shows it. The game, the render demo and tools all run this one loop.
 #pragma once
 
 #include <functional>
@@ -20,12 +21,10 @@ struct WindowOptions {
     int frames = 0;             // > 0: stop after this many frames
     std::string screenshot;     // with frames > 0: PNG of the last frame, written before exiting
     float fixedFrameTime = 0;   // > 0: step the engine by this many seconds every frame (repeatable runs)
-    // This frame's UI quads for a drawable of width x height pixels (null, or returning null:
-    // none). Called after Engine::Frame.
+    // This frame's UI quads for a drawable of width x height pixels (returning null: none). Called
+    // after Engine::Frame. Unset: the engine's UiSystem, told the drawable's size, draws its list.
     std::function<const UiDrawList*(int width, int height)> uiDrawList;
-    // Mouse and finger contacts, for the UI service.
-    std::function<void(const PointerSample&)> onPointer;
-    // Window focus changes (audio pauses while unfocused).
+    // Window focus changes.
     std::function<void(bool focused)> onFocus;
     // Called before every frame's engine step (the automation driver's socket).
     std::function<void()> beforeFrame;
@@ -35,6 +34,7 @@ struct WindowOptions {
 
 // Reads the windowed-mode flag at argv[i], moving i past its value when it takes one:
 //   --fullscreen  --size WxH  --fps N (frame cap)  --samples N  --no-vsync
+//   --mouse-look (desktop mouse-look: bare mouse motion turns the camera; off by default)
 //   --frames N (stop after N frames, stepping the engine 1/60 s each, so runs repeat exactly)
 //   --screenshot FILE (with --frames: the last frame as a PNG)
 // False when argv[i] is none of these (`error` empty) or its value is missing or malformed

@@ -1,4 +1,4 @@
-#include "app/Windowed.h"
+#include "engine/platform/Windowed.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kd {
 
@@ -30,6 +31,10 @@ bool ParseWindowFlag(WindowOptions& options, int argc, char** argv, int& i, std:
     };
     if (flag == "--fullscreen") {
         options.window.fullscreen = true;
+        return true;
+    }
+    if (flag == "--mouse-look") {
+        options.window.mouseLook = true;
         return true;
     }
     if (flag == "--no-vsync") {
@@ -92,7 +97,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     }
     Log::Get().Info("render: " + backend->Description());
     Renderer renderer(std::move(backend));
-    window->onPointer = options.onPointer;
     window->onFocus = options.onFocus;
     if (options.onRendererReady) options.onRendererReady(renderer);
 
@@ -117,7 +121,13 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
 
         int w = 0, h = 0;
         window->DrawableSize(w, h);
-        const UiDrawList* ui = options.uiDrawList ? options.uiDrawList(w, h) : nullptr;
+        const UiDrawList* ui = nullptr;
+        if (options.uiDrawList) {
+            ui = options.uiDrawList(w, h);
+        } else if (UiSystem* system = engine.GetService<UiSystem>()) {
+            system->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            ui = &system->DrawList();
+        }
         renderer.Render(engine, w, h, ui);
         renderer.Present(w, h);
 
