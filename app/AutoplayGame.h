@@ -65,6 +65,8 @@ inline constexpr Answer kAnswers[] = {
     {{"L1Statements", "NextBtn"}, "statements Next"},
     {{"L1Statements", "D_OffBtn"}, "statements close"},
     {{"Tutorial", "OkButton"}, "tutorial OK"},
+    // The get-in button shows only while someone is at the car's door.
+    {{"GameManager", "CarInButton"}, "get in the car"},
     // The rating prompt: three stars (no store page to open), submit, then the thank-you's OK.
     {{"RateUs", "feedback_Panel", "Close"}, "rating thanks OK"},
     {{"RateUs", "Submit_Btn"}, "rating submit"},

@@ -21,6 +21,7 @@ void CarPlayer::EnterInCar() {
     // A second press during the fade would board twice: fade, cameras and the car's release again.
     if (boarded_) return;
     boarded_ = true;
+    GM->CarInButton->SetActive(false);
     StartCoroutine(EnteringInCar());
 }
 
@@ -29,6 +30,8 @@ kd::Routine CarPlayer::EnteringInCar() {
     GM->ImageFade();
     co_await kd::WaitForSeconds{kFadeCover};
     GM->PlayerCar();
+    // The walking stick, Run and Jump would stay up under the driving buttons.
+    GM->CharacterControlsOff();
     GM->CarControls();
     kd::GameObject& car = *GM->Car;
     car.GetComponent<kd::CarController>()->SetEnabled(true);
@@ -52,8 +55,8 @@ void CarPlayer::OutOfCar() {
     GM->CharacterControls();
     // Boarding switched the play overlay (pause, minimap) off; on foot again it comes back.
     GM->GuiOn();
-    if (GM->Level == kMarketLevel) NextParticle10->SetActive(true);
-    else if (GM->Level == kBakeryLevel) NextParticle3->SetActive(true);
+    if (GM->Level == kMarketLevel && NextParticle10) NextParticle10->SetActive(true);
+    else if (GM->Level == kBakeryLevel && NextParticle3) NextParticle3->SetActive(true);
 }
 
 KD_REGISTER(CarPlayer) {

@@ -9,7 +9,9 @@ namespace kinday {
 
 void ShowCarInButton(GameManager& gm, const kd::GameObject& who, bool inside) {
     if (IsTheCar(gm, who)) return;
-    gm.CarInButton->SetActive(inside);
+    // Once pressed, the button stays away through the fade, though the player is still at the door.
+    const CarPlayer* car = gm.Car ? gm.Car->GetComponent<CarPlayer>().Get() : nullptr;
+    gm.CarInButton->SetActive(inside && !(car && car->Boarded()));
 }
 
 void GetPlayer::Start() { GM = TheOne<GameManager>(); }

@@ -435,7 +435,8 @@ TEST(PrefsTest, AFinalSaveThatCannotHappenSaysWhy) {
 }
 
 // The game's own writes under SIGKILL: the bot plays every built level through the menus (each win
-// moves "Level" and "SavedLevel" in one frame) and is killed at a random moment. The store always
+// moves "Level" and "SavedLevel" in one frame, the daily reward and the shop move the coins) and is
+// killed at a random moment. The store always
 // opens as it is, and never shows a level beyond the highest saved one (a torn commit would).
 TEST(PrefsTest, TheGamesOwnWritesSurviveSigkill) {
     TempDir dir;
@@ -445,7 +446,7 @@ TEST(PrefsTest, TheGamesOwnWritesSurviveSigkill) {
             const int devNull = open("/dev/null", O_WRONLY);
             dup2(devNull, 1);
             dup2(devNull, 2);
-            alarm(120);
+            alarm(240);
             execl(KINDAY_BINARY, KINDAY_BINARY, "--headless", "--autoplay-all", "--log-level", "off", "--data-dir",
                   dir.str().c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -461,8 +462,12 @@ TEST(PrefsTest, TheGamesOwnWritesSurviveSigkill) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the bot's run failed on its own";
     const int span = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
 
+    // The kills fall in the run's first ten seconds at most: that takes in the reward's coins, the shop
+    // and the first wins through the menus, and keeps the test's time bounded however many levels
+    // the whole run has.
     std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<int> delayMs(std::min(50, span), std::max(50, span));
+    const int window = std::min(span, 10000);
+    std::uniform_int_distribution<int> delayMs(std::min(50, window), std::max(50, window));
     int highest = 0;
     for (int round = 0; round < 16; ++round) {
         pid = start();

@@ -82,6 +82,8 @@ TEST(CarBoarding, GettingInFadesThenHandsViewAndControlsToTheCar) {
     EXPECT_FALSE(w.Active("MainCamera"));
     EXPECT_FALSE(w.Active("Player"));
     EXPECT_TRUE(w.Active("UI/Drive"));
+    EXPECT_FALSE(w.Active("UI/Walk")) << "no walking controls under the driving buttons";
+    EXPECT_FALSE(w.Active("UI/Joystick"));
     EXPECT_TRUE(w.VehicleCanvasOn());
     EXPECT_TRUE(w.Driving());
     EXPECT_FLOAT_EQ(w.CarBody().drag, 0.05f);
@@ -180,6 +182,19 @@ TEST(CarBoarding, TheGetInButtonFollowsThePlayerOrTheFatherButNeverTheCar) {
     w.MoveTo("Car", kGetIn);
     w.Step();
     EXPECT_FALSE(w.Active("UI/CarIn")) << "the car carries the player's tag but is not someone to board";
+}
+
+TEST(CarBoarding, ThePressedGetInButtonStaysAwayWhileThePlayerWaitsAtTheDoor) {
+    CarWorld w;
+    w.Open();
+    w.MoveTo("Player", kGetIn);
+    w.Step();
+    ASSERT_TRUE(w.Active("UI/CarIn"));
+    w.Seat().EnterInCar();
+    for (int i = 0; i < 30; ++i) {
+        w.Step();
+        ASSERT_FALSE(w.Active("UI/CarIn")) << "shown again " << i + 1 << " frames into the fade";
+    }
 }
 
 }  // namespace
