@@ -107,10 +107,11 @@ done
 # that report (a launcher whose program is missing must answer false at once) cannot pass here.
 qemu_only="DeviceTest.LauncherGetsTheAddressVerbatimWithoutBlocking"
 echo "Skipped under qemu only: $qemu_only (qemu's vfork hides a failed exec)"
-# The two tests that play the whole game many times over (the bot winning every level, one by one
-# and through the menus, and the kill test of its writes) take about ten times their native minutes
-# under emulation; the native suite runs them, the rest of the suite here covers the same code.
-whole_game="AutoplayCommand.TheGameWinsEveryAuthoredLevel|PrefsTest.TheGamesOwnWritesSurviveSigkill"
+# The three tests that play the game level after level with the bot (every level one by one and
+# through the menus, the kill test of its writes, the world each built level leaves) take about ten
+# times their native minutes under emulation; the native suite runs them, and the rest of the suite
+# here covers the same code.
+whole_game="AutoplayCommand.TheGameWinsEveryAuthoredLevel|PrefsTest.TheGamesOwnWritesSurviveSigkill|DayScene.TheBuiltLevelsLeaveTheWorldAsDesigned"
 echo "Left to the native suite: ${whole_game//|/, } (whole runs of the game, too slow emulated)"
 GALLIUM_DRIVER=softpipe LIBGL_ALWAYS_SOFTWARE=1 \
   ctest --test-dir "$build" -j"$jobs" --timeout 600 --output-on-failure -E "^(${qemu_only}|${whole_game})\$"
