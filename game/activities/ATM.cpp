@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "game/activities/Scanner.h"
 #include "game/level/GameManager.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

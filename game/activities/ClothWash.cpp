@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/level/GameManager.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/GameManager.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

@@ -10,7 +10,7 @@
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelRules.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 #include "game/level/Reference.h"
 #include "game/player/CameraLerp.h"
 #include "game/player/CameraMoveLeft.h"

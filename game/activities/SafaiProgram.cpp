@@ -5,7 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/NavMeshTest.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

@@ -7,7 +7,7 @@
 #include "game/characters/NavMeshTest.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 #include "game/player/PlayerMove.h"
 
 namespace kinday {

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "game/level/ObjectLists.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

@@ -3,7 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/NavMeshTest.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

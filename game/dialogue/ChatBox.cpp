@@ -9,7 +9,7 @@
 #include "game/characters/NavMeshTest.h"
 #include "game/level/GameManager.h"
 #include "game/level/ObjectLists.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 #include "game/player/CameraMoveLeft.h"
 #include "game/player/CameraMoveRight.h"
 

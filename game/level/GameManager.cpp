@@ -18,7 +18,7 @@
 #include "game/frontend/PrefKeys.h"
 #include "game/level/LevelEnbalesDisables.h"
 #include "game/level/LevelRules.h"
-#include "game/level/Peers.h"
+#include "game/dialogue/EyeCutScene.h"
 #include "game/level/Quest.h"
 #include "game/player/PlayerTexture.h"
 #include "game/player/RPGCamera.h"
@@ -252,9 +252,9 @@ void GameManager::EyeBlinkCutScene(std::string statement, float time) {
     // asked for while one plays starts over: the switch-on is what prepares a blink.
     if (EyeCutScene->activeSelf()) EyeCutScene->SetActive(false);
     EyeCutScene->SetActive(true);
-    kd::Component& scene = Peer(*EyeCutScene, "EyeCutScene");
-    PeerField<std::string>(scene, "Statement") = statement;
-    PeerField<float>(scene, "TextTime") = time;
+    auto scene = EyeCutScene->GetComponent<kinday::EyeCutScene>();
+    scene->Statement = std::move(statement);
+    scene->TextTime = time;
 }
 
 void GameManager::Chatting() {

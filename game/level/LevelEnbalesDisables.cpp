@@ -2,7 +2,7 @@
 
 #include "game/dialogue/ChatBox.h"
 #include "game/level/GameManager.h"
-#include "game/level/Peers.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 

@@ -6,7 +6,8 @@
 #include "game/level/Checkpoint.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelRules.h"
-#include "game/level/Peers.h"
+#include "game/characters/RacerJump.h"
+#include "game/level/ClipState.h"
 
 namespace kinday {
 
@@ -43,7 +44,7 @@ void LevelFinisher::OnTriggerEnter(kd::Collider* other) {
 void LevelFinisher::StopRacersOnARaceLevel() {
     const LevelRule* rule = RuleOf(GM->Level);
     if (!rule || !rule->stopsRacers) return;
-    for (const auto& racer : Racers) CallOp(Peer(*racer, "RacerJump"), "Stop");
+    for (const auto& racer : Racers) racer->GetComponent<RacerJump>()->Stop();
 }
 
 kd::Routine LevelFinisher::WinLevel() {
